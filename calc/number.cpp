@@ -1,0 +1,194 @@
+#include "calc/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace calc {
+namespace {
+
+// UTF-8 of the full-width forms U+FF01..U+FF5E is EF BC xx or EF BD xx;
+// each stands for the ASCII character 0xFEE0 below it.
+bool fullWidthToAscii(std::string_view s, std::size_t i, char &out)
+{
+    if (i + 2 >= s.size() || static_cast<unsigned char>(s[i]) != 0xEF)
+        return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    if ((b1 != 0xBC && b1 != 0xBD) || b2 < 0x80 || b2 > 0xBF)
+        return false;
+    const unsigned code = 0xFF00u + ((b1 - 0xBCu) << 6) + (b2 - 0x80u);
+    const char ascii = static_cast<char>(code - 0xFEE0u);
+    const bool wanted = (ascii >= '0' && ascii <= '9') || ascii == '.' || ascii == '+' ||
+                        ascii == '-' || ascii == 'e' || ascii == 'E';
+    if (!wanted)
+        return false;
+    out = ascii;
+    return true;
+}
+
+bool isIdeographicSpace(std::string_view s, std::size_t i)
+{
+    return s.substr(i, 3) == "\xE3\x80\x80";
+}
+
+// The text with full-width characters folded to ASCII. Bytes that are
+// nothing we read stay as they are, so the grammar refuses them.
+std::string foldFullWidth(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char ascii;
+        if (fullWidthToAscii(s, i, ascii)) {
+            out += ascii;
+            i += 3;
+        } else if (isIdeographicSpace(s, i)) {
+            out += ' ';
+            i += 3;
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether s is [sign] (digits [. digits*] | . digits) [(e|E) [sign] digits].
+// Also tells whether the magnitude is at least 1.
+bool isDecimal(std::string_view s, bool &magnitudeAboveOne)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    // The power of ten of the first significant digit, to tell an overflow
+    // from an underflow.
+    long long leadPower = 0;
+    long long intDigits = 0;
+    std::size_t digits = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
+        if (intDigits > 0 || s[i] != '0')
+            ++intDigits;
+    }
+    bool seenSignificant = intDigits > 0;
+    if (seenSignificant)
+        leadPower = intDigits - 1;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        long long fraction = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            ++fraction;
+            if (!seenSignificant && s[i] != '0') {
+                seenSignificant = true;
+                leadPower = -fraction;
+            }
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            negative = s[i++] == '-';
+        const std::size_t first = i;
+        while (i < s.size() && isDigit(s[i])) {
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (i == first)
+            return false;
+        if (negative)
+            exponent = -exponent;
+    }
+    magnitudeAboveOne = seenSignificant && leadPower + exponent >= 0;
+    return i == s.size();
+}
+
+} // namespace
+
+FieldValue readField(std::string_view text)
+{
+    const std::string folded = foldFullWidth(text);
+    std::size_t begin = 0;
+    std::size_t end = folded.size();
+    while (begin < end && isBlank(folded[begin]))
+        ++begin;
+    while (end > begin && isBlank(folded[end - 1]))
+        --end;
+    if (begin == end)
+        return {FieldValue::Status::Empty, 0.0};
+
+    std::string_view number(folded.data() + begin, end - begin);
+    bool large = false;
+    if (!isDecimal(number, large))
+        return {FieldValue::Status::Invalid, 0.0};
+
+    // from_chars takes no leading '+', and is exact and locale-free.
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || negative)
+        number.remove_prefix(1);
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (large)
+            return {FieldValue::Status::TooLarge, 0.0};
+        value = 0.0;
+    } else if (ec != std::errc() || ptr != number.data() + number.size()) {
+        return {FieldValue::Status::Invalid, 0.0};
+    }
+    return {FieldValue::Status::Ok, negative ? -value : value};
+}
+
+double round(double x, int places)
+{
+    const double scale = std::pow(10.0, places);
+    // nearbyint rounds in the default mode, to nearest with ties to even.
+    return std::nearbyint(x * scale) / scale;
+}
+
+std::string resultText(double rounded, std::string_view unit)
+{
+    if (rounded == 0.0)
+        return "0" + std::string(unit);
+
+    // 15 significant digits, exactly rounded from the double: d.dddddddddddddde±x
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded),
+                                   std::chars_format::scientific, 14);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    digits += sci[0];
+    digits += sci.substr(2, ePos - 2);
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = rounded < 0 ? "-" : "";
+    if (exponent >= 15) {
+        out += digits[0];
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        out += "E+" + std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto intLen = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= intLen) {
+            out += digits + std::string(intLen - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+        }
+    }
+    return out + std::string(unit);
+}
+
+} // namespace calc

@@ -1,0 +1,186 @@
+#include "calc/calculations.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Expected {
+    std::optional<std::string> refusal;
+    std::vector<std::string> captions;
+    std::optional<std::string> echo;
+};
+
+Expected refused(const char *message) { return {message, {}, std::nullopt}; }
+Expected shows(std::vector<std::string> captions, std::optional<std::string> echo = std::nullopt)
+{
+    return {std::nullopt, std::move(captions), std::move(echo)};
+}
+
+struct Case {
+    const char *name;
+    std::vector<std::string> fields;
+    Expected expected;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+const char kOutOfRange[] = "计算结果超出范围，请检查输入值！";
+const char kNotReal[] = "计算结果不是实数，请检查输入值！";
+
+void expectOutcome(const char *command, const Case &c)
+{
+    const calc::Calculation *calculation = calc::findCalculation(command);
+    ASSERT_NE(calculation, nullptr) << command;
+    const calc::Outcome outcome = calc::run(*calculation, c.fields);
+    EXPECT_EQ(outcome.refusal, c.expected.refusal);
+    EXPECT_EQ(outcome.captions, c.expected.captions);
+    EXPECT_EQ(outcome.echo, c.expected.echo);
+}
+
+std::string caseName(const testing::TestParamInfo<Case> &info) { return info.param.name; }
+
+#define CALCULATION_TABLE(Suite, command, table)                                                 \
+    class Suite : public testing::TestWithParam<Case> {};                                        \
+    TEST_P(Suite, GivesTheExpectedOutcome) { expectOutcome(command, GetParam()); }               \
+    INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::ValuesIn(table), caseName)
+
+const Case kMaximumSpl[] = {
+    {"S87P100", {"87", "100"}, shows({"107dB"})},
+    {"S87P50", {"87", "50"}, shows({"104dB"})},
+    {"PowerBelowOneWatt", {"90", "0.5"}, shows({"87dB"})},
+    {"NegativeSensitivity", {"-5", "1000"}, shows({"25dB"})},
+    {"SmallPowerPasses", {"87", "0.001"}, shows({"57dB"})},
+    {"TieGoesDownToEven", {"86.5", "1"}, shows({"86dB"})},
+    {"TieGoesUpToEven", {"87.5", "1"}, shows({"88dB"})},
+    {"FullWidth", {"８７", "１００"}, shows({"107dB"})},
+    {"Blanks", {" 87 ", "\u3000" "100"}, shows({"107dB"})},
+    {"BothEmpty", {"", ""}, refused("扬声器灵敏度不能为空请重新输入!")},
+    {"BlanksCountAsEmpty", {"   ", "100"}, refused("扬声器灵敏度不能为空请重新输入!")},
+    {"PowerEmpty", {"87", ""}, refused("扬声器功率不能为空请重新输入!")},
+    {"PowerZero", {"87", "0"}, refused("扬声器功率不能为0请重新输入!")},
+    {"SensitivityZeroBeforePowerEmpty", {"0", ""}, refused("扬声器灵敏度不能为0请重新输入!")},
+    {"ZeroPointZero", {"0.0", "100"}, refused("扬声器灵敏度不能为0请重新输入!")},
+    {"MinusZero", {"-0", "100"}, refused("扬声器灵敏度不能为0请重新输入!")},
+    {"ZeroWithExponent", {"0e3", "100"}, refused("扬声器灵敏度不能为0请重新输入!")},
+    {"FullWidthZero", {"87", "０"}, refused("扬声器功率不能为0请重新输入!")},
+    {"SensitivityNotANumber", {"abc", ""}, refused("扬声器灵敏度不是有效数字，请重新输入！")},
+    {"PowerNotANumber", {"87", "1,000"}, refused("扬声器功率不是有效数字，请重新输入！")},
+    {"NegativePower", {"87", "-1"}, refused(kNotReal)},
+    {"LargestLevel", {"32767.4", "1"}, shows({"32767dB"})},
+    {"LevelAbove16Bits", {"32767", "10"}, refused(kOutOfRange)},
+    {"LowestLevel", {"-32768", "1"}, shows({"-32768dB"})},
+    {"LevelBelow16Bits", {"-32768.6", "1"}, refused(kOutOfRange)},
+    {"InputTooLarge", {"1e400", "1"}, refused(kOutOfRange)},
+    {"TinyPowerUnderflowsToZero", {"87", "1e-400"}, refused("扬声器功率不能为0请重新输入!")},
+};
+CALCULATION_TABLE(MaximumSpl, "SPLmax", kMaximumSpl);
+
+const Case kSplDecay[] = {
+    {"TenMetres", {"90", "10"}, shows({"70dB"}, "10米")},
+    {"TwoMetres", {"90", "2"}, shows({"84dB"}, "2米")},
+    {"HalfMetre", {"100", "0.5"}, shows({"106dB"}, "0.5米")},
+    {"OneMetre", {"90", "1"}, shows({"90dB"}, "1米")},
+    {"DistanceEqualsLevel", {"90", "90"}, shows({"50.9dB"}, "90米")},
+    // The level is not compared with the distance: no jump of 1 dB where
+    // the distance crosses the level's value.
+    {"DistanceAboveLevel", {"60", "100"}, shows({"20dB"}, "100米")},
+    {"NegativeResult", {"30", "50"}, shows({"-4dB"}, "50米")},
+    {"JustBelowLevel", {"90", "89.9"}, shows({"50.9dB"}, "89.9米")},
+    {"JustAboveLevel", {"90", "90.1"}, shows({"50.9dB"}, "90.1米")},
+    {"EchoKeepsTheTextAsTyped", {"90", "10 "}, shows({"70dB"}, "10 米")},
+    {"EchoKeepsFullWidth", {"90", "１０"}, shows({"70dB"}, "１０米")},
+    {"BothEmpty", {"", ""}, refused("扬声器声压级不能为空，请重新输入！")},
+    {"DistanceEmpty", {"90", ""}, refused("距离值不能为空，请重新输入！")},
+    {"LevelZero", {"0", "10"}, refused("扬声器声压级不能为0请重新输入！")},
+    {"DistanceZero", {"90", "0.0"}, refused("距离值不能为0请重新输入！")},
+    {"DistanceNotANumber", {"90", "10m"}, refused("距离值不是有效数字，请重新输入！")},
+    {"NegativeDistance", {"90", "-10"}, refused(kNotReal)},
+    {"ResultTooLarge", {"1.7e308", "1e-300"}, refused(kOutOfRange)},
+};
+CALCULATION_TABLE(SplDecay, "SPLDecay", kSplDecay);
+
+const Case kLevels[] = {
+    {"OneVolt", {"1"}, shows({"2.2dBu", "0dBV", "2.2dBm"})},
+    {"ReferenceVoltage", {"0.775"}, shows({"0dBu", "-2.2dBV", "0dBm"})},
+    {"TenthOfAVolt", {"0.1"}, shows({"-17.8dBu", "-20dBV", "-17.8dBm"})},
+    {"TwoAndAHalfVolts", {"2.5"}, shows({"10.2dBu", "8dBV", "10.2dBm"})},
+    {"MinusZeroShowsAsZero", {"0.995"}, shows({"2.2dBu", "0dBV", "2.2dBm"})},
+    {"FourDbu", {"1.228"}, shows({"4dBu", "1.8dBV", "4dBm"})},
+    {"Empty", {""}, refused("电压值不能为空，请重新输入！")},
+    {"Zero", {"0.0"}, refused("电压值不能为0请重新输入！")},
+    {"NotANumber", {"1V"}, refused("电压值不是有效数字，请重新输入！")},
+    {"NegativeVoltage", {"-1"}, refused(kNotReal)},
+    // The power into 600 ohms underflows to zero, whose logarithm is -inf.
+    {"TinyVoltage", {"1e-300"}, refused(kOutOfRange)},
+};
+CALCULATION_TABLE(Levels, "dBu", kLevels);
+
+const Case kLimiterThreshold[] = {
+    {"P100R8X20", {"100", "8", "20"}, shows({"5.22dBu"})},
+    {"P500R8X30", {"500", "8", "30"}, shows({"8.69dBu"})},
+    {"P1000R4X40", {"1000", "4", "40"}, shows({"6.19dBu"})},
+    {"P200R8X1", {"200", "8", "1"}, shows({"34.26dBu"})},
+    {"NegativeThreshold", {"1", "1", "10"}, shows({"-17.79dBu"})},
+    {"AllEmpty", {"", "", ""}, refused("功率值不能为空")},
+    {"ImpedanceEmpty", {"100", "", ""}, refused("阻抗值不能为空")},
+    {"ImpedanceZero", {"100", "0", "20"}, refused("阻抗值不能为0")},
+    {"GainEmpty", {"100", "8", ""}, refused("放大倍数不能为空")},
+    {"GainZero", {"100", "8", "0"}, refused("放大倍数不能为0")},
+    {"GainNotANumber", {"100", "8", "x20"}, refused("放大倍数不是有效数字，请重新输入！")},
+    {"NegativeGain", {"100", "8", "-20"}, refused(kNotReal)},
+    {"NegativeProduct", {"100", "-8", "20"}, refused(kNotReal)},
+    {"BothNegative", {"-100", "-8", "20"}, shows({"5.22dBu"})},
+};
+CALCULATION_TABLE(LimiterThreshold, "yu", kLimiterThreshold);
+
+const Case kFindPower[] = {
+    {"U10R8", {"10", "8"}, shows({"12.5W"})},
+    {"U1R3", {"1", "3"}, shows({"0.3W"})},
+    {"NegativeImpedance", {"10", "-8"}, shows({"-12.5W"})},
+    {"ENotation", {"1e10", "1e-5"}, shows({"1E+25W"})},
+    {"ImpedanceEmpty", {"10", ""}, refused("阻抗值不能为空")},
+    {"BothEmpty", {"", ""}, refused("电压值不能为空")},
+    {"VoltageZero", {"0", "8"}, refused("电压值不能为0")},
+    {"ImpedanceNotANumber", {"10", "0x8"}, refused("阻抗值不是有效数字，请重新输入！")},
+    {"ResultTooLarge", {"1e200", "1e-200"}, refused(kOutOfRange)},
+    // The result fits a double but ten times it does not.
+    {"RoundingTooLarge", {"1e154", "0.01"}, refused(kOutOfRange)},
+};
+CALCULATION_TABLE(FindPower, "power", kFindPower);
+
+const Case kFindVoltage[] = {
+    {"P100R8", {"100", "8"}, shows({"28.3V"})},
+    {"P50R4", {"50", "4"}, shows({"14.1V"})},
+    {"P1R1", {"1", "1"}, shows({"1V"})},
+    {"PowerEmpty", {"", "8"}, refused("功率值不能为空")},
+    {"ImpedanceZero", {"100", "-0"}, refused("阻抗值不能为0")},
+    {"NegativeProduct", {"100", "-8"}, refused(kNotReal)},
+    {"BothNegative", {"-100", "-8"}, shows({"28.3V"})},
+};
+CALCULATION_TABLE(FindVoltage, "v", kFindVoltage);
+
+const Case kFindCurrent[] = {
+    {"P100U28_28", {"100", "28.28"}, shows({"3.54A"})},
+    {"P100U3", {"100", "3"}, shows({"33.33A"})},
+    {"TieGoesDownToEven", {"1", "8"}, shows({"0.12A"})},
+    {"TieGoesUpToEven", {"3", "8"}, shows({"0.38A"})},
+    {"NegativeRoundsToZero", {"-1", "1000"}, shows({"0A"})},
+    {"VoltageEmpty", {"100", ""}, refused("电压值不能为空")},
+    {"PowerZero", {"0", "3"}, refused("功率值不能为0")},
+};
+CALCULATION_TABLE(FindCurrent, "I", kFindCurrent);
+
+TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
+{
+    std::vector<std::string> commands;
+    for (const calc::Calculation &c : calc::calculations())
+        commands.emplace_back(c.command);
+    EXPECT_EQ(commands, (std::vector<std::string>{"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"}));
+    EXPECT_EQ(calc::findCalculation("ver"), nullptr);
+}
+
+} // namespace
