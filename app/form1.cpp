@@ -1,0 +1,131 @@
+#include "app/form1.h"
+
+#include "app/messagebox.h"
+#include "panels/panel.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProxyStyle>
+
+namespace {
+
+struct MenuCommand {
+    const char *name;
+    const char *caption;
+};
+
+struct Heading {
+    const char *name;
+    const char *caption;
+    std::vector<MenuCommand> commands;
+};
+
+// Every command but "ver" shows the panel of the same command.
+const std::vector<Heading> kMenuBar{
+    {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
+    {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
+    {"d", "动态处理", {{"yu", "限幅器阈值"}}},
+    {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
+    {"sm", "说明", {{"ver", "版本"}}},
+};
+
+// The client area below the menu bar, in twips.
+constexpr int kClientWidth = 4995;
+constexpr int kClientHeight = 5085;
+
+const QString kVersionTitle = QStringLiteral("Kelvane V" KELVANE_VERSION);
+
+// The five headings must fit the fixed width of the window, "说明" included:
+// the menu bar's style is the application's, with a little less padding.
+class CompactMenuBarStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem)
+            result.rwidth() -= 4;
+        return result;
+    }
+};
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kVersionTitle);
+
+    QIcon icon;
+    for (int size : {16, 20, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+
+    panels::registerFontSubstitutes();
+
+    auto *clientArea = new QWidget(this);
+    clientArea->setFixedSize(panels::pixels(kClientWidth), panels::pixels(kClientHeight));
+    setCentralWidget(clientArea);
+    createPanels(clientArea);
+    createMenus();
+    // The window is as large as the client area and menu bar, no larger.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    panels_.front()->firstField()->setFocus();
+}
+
+void Form1::createPanels(QWidget *clientArea)
+{
+    for (const panels::PanelTable &table : panels::panelTables()) {
+        auto *panel = new panels::Panel(table, clientArea);
+        connect(panel, &panels::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
+        panel->setVisible(panels_.empty());
+        panels_.push_back(panel);
+    }
+}
+
+void Form1::createMenus()
+{
+    auto *style = new CompactMenuBarStyle;
+    style->setParent(this);
+    menuBar()->setStyle(style);
+    menuBar()->setFont(panels::captionFont(panels::FontRole::Song9));
+
+    panelCommands_ = new QActionGroup(this);
+    panelCommands_->setExclusive(true);
+
+    for (const Heading &heading : kMenuBar) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption));
+        menu->setObjectName(QString::fromUtf8(heading.name));
+        for (const MenuCommand &command : heading.commands) {
+            QAction *action = menu->addAction(QString::fromUtf8(command.caption));
+            action->setObjectName(QString::fromUtf8(command.name));
+            const auto panel = std::find_if(panels_.begin(), panels_.end(), [&](const panels::Panel *p) {
+                return p->command() == command.name;
+            });
+            if (panel == panels_.end()) {
+                connect(action, &QAction::triggered, this, [this] { showMessage(this, kVersionTitle); });
+                continue;
+            }
+            action->setCheckable(true);
+            panelCommands_->addAction(action);
+            connect(action, &QAction::triggered, this, [this, chosen = *panel] { showPanel(chosen); });
+        }
+    }
+}
+
+void Form1::showPanel(panels::Panel *chosen)
+{
+    for (panels::Panel *panel : panels_)
+        panel->setVisible(panel == chosen);
+    chosen->move(panels::pixels(panels::kPanelPlace).topLeft());
+    chosen->firstField()->setFocus();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "panels/table.h"
+
+#include <QGroupBox>
+#include <QRect>
+#include <vector>
+
+class QFont;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace calc {
+struct Calculation;
+}
+
+namespace panels {
+
+// The only place that knows the twip: 15 twips make one logical pixel,
+// and Qt's own high-DPI scaling takes it from there.
+int pixels(int twips);
+QRect pixels(const Twips &at);
+
+// Windows names the caption fonts; elsewhere the AR PL Kai and Ming faces
+// stand in for them.
+void registerFontSubstitutes();
+QFont captionFont(FontRole role);
+
+// A calculator panel built from its table and bound to its calculation.
+class Panel : public QGroupBox {
+    Q_OBJECT
+public:
+    Panel(const PanelTable &table, QWidget *parent);
+
+    std::string_view command() const { return command_; }
+    QLineEdit *firstField() const { return fields_.front(); }
+
+public slots:
+    // Runs the calculation on the fields' texts; writes the results, or
+    // reports the refusal and changes nothing.
+    void calculate();
+
+signals:
+    void refused(const QString &message);
+
+private:
+    std::string_view command_;
+    const calc::Calculation &calculation_;
+    std::vector<QLineEdit *> fields_;
+    std::vector<QLabel *> results_;
+    QLabel *echo_ = nullptr;
+    QPushButton *button_ = nullptr;
+};
+
+} // namespace panels

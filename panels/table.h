@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace panels {
+
+// Positions and sizes in twips, relative to the panel.
+struct Twips {
+    int left, top, width, height;
+};
+
+enum class Kind {
+    Label,  // a fixed caption
+    Field,  // an input, read by the calculation in table order
+    Result, // written with the calculation's captions in table order
+    Echo,   // hidden until the first result, then shows the echoed input
+    Button, // runs the calculation
+};
+
+// Default is the system's font; Song9 is the menu font of a Chinese desktop.
+enum class FontRole { Default, Kai12, Kai105, Song12, Song9 };
+
+struct Control {
+    const char *name;
+    Kind kind;
+    const char *caption;
+    Twips at;
+    FontRole font;
+};
+
+struct PanelTable {
+    const char *name;
+    const char *caption;
+    std::string_view command; // the menu command and the calculation it runs
+    std::vector<Control> controls;
+    // A field whose every edit puts the first result back to zero.
+    const char *resetsResult = nullptr;
+};
+
+// The seven panels in menu order.
+const std::vector<PanelTable> &panelTables();
+
+// Where the visible panel sits in the window's client area, and its size.
+inline constexpr Twips kPanelPlace{120, 120, 4575, 4700};
+
+} // namespace panels

@@ -1,0 +1,103 @@
+#include "panels/table.h"
+
+namespace panels {
+
+const std::vector<PanelTable> &panelTables()
+{
+    static const std::vector<PanelTable> tables{
+        {"Frame1",
+         "最大声压级",
+         "SPLmax",
+         {
+            {"Label1(0)", Kind::Label, "扬声器灵敏度（dB）：", {240, 600, 2415, 375}, FontRole::Kai12},
+            {"Text1(0)", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label2(0)", Kind::Label, "扬声器额定功率(W)：", {360, 1560, 2415, 615}, FontRole::Kai12},
+            {"Text2", Kind::Field, "", {2880, 1560, 1215, 375}, FontRole::Default},
+            {"Label3(0)", Kind::Label, "最大声压级：", {1200, 2640, 1455, 615}, FontRole::Kai12},
+            {"Label4", Kind::Result, "", {2880, 2640, 1335, 495}, FontRole::Song12},
+            {"Command1", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         },
+         "Text2"},
+        {"Frame3",
+         "声压级衰减",
+         "SPLDecay",
+         {
+            {"Label1(1)", Kind::Label, "扬声器声压级（dB）：", {480, 600, 2655, 375}, FontRole::Kai105},
+            {"Text3", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label1(6)", Kind::Label, "（扬声器轴向距离1米处）", {240, 960, 2655, 375}, FontRole::Kai105},
+            {"Label2(1)", Kind::Label, "距离(m)：", {1560, 1560, 1095, 615}, FontRole::Kai12},
+            {"Text4", Kind::Field, "", {2880, 1560, 1215, 375}, FontRole::Default},
+            {"Label6", Kind::Echo, "Label6", {240, 2640, 735, 375}, FontRole::Kai12},
+            {"Label3(1)", Kind::Label, "衰减后声压级：", {960, 2640, 1695, 615}, FontRole::Kai12},
+            {"Label5", Kind::Result, "", {2880, 2640, 1215, 375}, FontRole::Song12},
+            {"Command2", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+        {"Frame4",
+         "分贝（dB）",
+         "dBu",
+         {
+            {"Label1(2)", Kind::Label, "请输入电压值（V)：", {240, 720, 2415, 375}, FontRole::Kai12},
+            {"Text5", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label2(2)", Kind::Label, "电平值：", {1440, 1680, 975, 615}, FontRole::Kai12},
+            {"Label7", Kind::Result, "", {2760, 1680, 1455, 495}, FontRole::Kai12},
+            {"Label2(3)", Kind::Label, "电平值：", {1440, 2520, 975, 615}, FontRole::Kai12},
+            {"Label8", Kind::Result, "", {2760, 2520, 1455, 495}, FontRole::Kai12},
+            {"Label2(4)", Kind::Label, "电平值：", {1440, 3360, 975, 615}, FontRole::Kai12},
+            {"Label9", Kind::Result, "", {2760, 3360, 1455, 495}, FontRole::Kai12},
+            {"Command3", Kind::Button, "换算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+        {"Frame8",
+         "限幅器阈值",
+         "yu",
+         {
+            {"Label1(7)", Kind::Label, "扬声器功率（Watts）：", {480, 600, 2295, 375}, FontRole::Kai105},
+            {"Text13", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label1(8)", Kind::Label, "扬声器阻抗（Ohms）：", {480, 1200, 2295, 375}, FontRole::Kai105},
+            {"Text14", Kind::Field, "", {2880, 1200, 1215, 375}, FontRole::Default},
+            {"Label1(10)", Kind::Label, "功放放大倍数（X）  ：", {480, 1920, 2295, 375}, FontRole::Kai105},
+            {"Text15", Kind::Field, "", {2880, 1800, 1215, 375}, FontRole::Default},
+            {"Label1(11)", Kind::Label, "限幅器阈值设定      ：(Threshold)", {360, 2520, 2415, 615}, FontRole::Kai105},
+            {"Label13", Kind::Result, "", {2760, 2640, 1335, 495}, FontRole::Kai12},
+            {"Command7", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+        {"Frame5",
+         "求功率",
+         "power",
+         {
+            {"Label1(3)", Kind::Label, "电压（Volts）：", {720, 720, 1935, 375}, FontRole::Kai12},
+            {"Text6", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label2(5)", Kind::Label, "阻抗(Ohms)：", {1080, 1680, 1575, 615}, FontRole::Kai12},
+            {"Text7", Kind::Field, "", {2880, 1680, 1215, 375}, FontRole::Default},
+            {"Label3(2)", Kind::Label, "功率：", {1800, 2880, 735, 615}, FontRole::Kai12},
+            {"Label10", Kind::Result, "", {2880, 2880, 1335, 375}, FontRole::Kai12},
+            {"Command4", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+        {"Frame6",
+         "求电压",
+         "v",
+         {
+            {"Label1(4)", Kind::Label, "功率（Watts）：", {840, 720, 2055, 375}, FontRole::Kai12},
+            {"Text8", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label2(6)", Kind::Label, "阻抗(Ohms)：", {1200, 1800, 1575, 615}, FontRole::Kai12},
+            {"Text9", Kind::Field, "", {2880, 1680, 1215, 375}, FontRole::Default},
+            {"Label3(3)", Kind::Label, "电压：", {1920, 2640, 735, 615}, FontRole::Kai12},
+            {"Label11", Kind::Result, "", {3000, 2640, 1215, 375}, FontRole::Kai12},
+            {"Command5(0)", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+        {"Frame7",
+         "求电流",
+         "I",
+         {
+            {"Label1(5)", Kind::Label, "功率（Watts）：", {480, 720, 2055, 375}, FontRole::Kai12},
+            {"Text10", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
+            {"Label2(7)", Kind::Label, "电压(Volts)：", {840, 1680, 1575, 615}, FontRole::Kai12},
+            {"Text11", Kind::Field, "", {2880, 1680, 1215, 375}, FontRole::Default},
+            {"Label3(4)", Kind::Label, "电流：", {1560, 2880, 735, 615}, FontRole::Kai12},
+            {"Label12", Kind::Result, "", {3000, 2880, 1215, 375}, FontRole::Kai12},
+            {"Command6", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
+         }},
+    };
+    return tables;
+}
+
+} // namespace panels
