@@ -1,0 +1,396 @@
+#include "app/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QStringList kPanels{"Frame1", "Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame8"};
+const QStringList kCommands{"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"};
+
+// What a modal box showed while it was open.
+struct BoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modal = false;
+};
+
+// Runs the action; if it opens a message box, reads the box and closes it
+// with its button.
+BoxSeen closeBoxOpenedBy(const std::function<void()> &action)
+{
+    BoxSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.shown = box->isVisible();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.modal = box->isModal();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        if (!box->buttons().isEmpty())
+            box->buttons().front()->click();
+    });
+    action();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> window;
+
+    template <typename T> T *find(const QString &name) const
+    {
+        T *child = window->findChild<T *>(name);
+        if (!child)
+            qFatal("no child %s", qPrintable(name));
+        return child;
+    }
+    QAction *action(const QString &name) const { return find<QAction>(name); }
+    QStringList visiblePanels() const
+    {
+        QStringList shown;
+        for (const QString &name : kPanels)
+            if (find<QGroupBox>(name)->isVisible())
+                shown << name;
+        return shown;
+    }
+    QStringList checkedCommands() const
+    {
+        QStringList checked;
+        for (const QString &name : kCommands)
+            if (action(name)->isChecked())
+                checked << name;
+        return checked;
+    }
+    void type(const QString &field, const QString &text) const
+    {
+        auto *edit = find<QLineEdit>(field);
+        edit->clear();
+        // QTest types Latin-1 only; an input method's text arrives as one insert.
+        if (text.toLatin1() == text.toUtf8())
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+    QString caption(const QString &label) const { return find<QLabel>(label)->text(); }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<Form1>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void startState()
+    {
+        QCOMPARE(window->objectName(), QString("Form1"));
+        QCOMPARE(window->windowTitle(), QString("Kelvane V1.2"));
+        QCOMPARE(visiblePanels(), QStringList{"Frame1"});
+        QCOMPARE(find<QGroupBox>("Frame1")->pos(), QPoint(8, 8));
+        QCOMPARE(checkedCommands(), QStringList{});
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+        for (const char *result : {"Label4", "Label5", "Label7", "Label8", "Label9", "Label10", "Label11",
+                                   "Label12", "Label13"})
+            QVERIFY2(caption(result).isEmpty(), result);
+        QVERIFY(find<QLabel>("Label6")->isHidden());
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Text1(0)"));
+        QVERIFY(!window->windowIcon().isNull());
+    }
+
+    void fixedSizeWithCloseButtonOnly()
+    {
+        QCOMPARE(window->centralWidget()->size(), QSize(333, 339)); // 4995 x 5085 twips
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->size(), window->minimumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    void menuBar()
+    {
+        QMenuBar *bar = window->menuBar();
+        QStringList headings;
+        for (QAction *heading : bar->actions()) {
+            headings << heading->menu()->objectName() + "=" + heading->text();
+            // Every heading is on the bar itself, none in its overflow.
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(heading)), qPrintable(heading->text()));
+            for (QAction *command : heading->menu()->actions())
+                headings << "  " + command->objectName() + "=" + command->text() +
+                                (command->isCheckable() ? " checkable" : "");
+        }
+        QCOMPARE(headings, (QStringList{
+                               "SPL=声压级计算",
+                               "  SPLmax=最大声压级 checkable",
+                               "  SPLDecay=声压级衰减 checkable",
+                               "dB=分贝（dB）换算",
+                               "  dBu=电平值换算 checkable",
+                               "d=动态处理",
+                               "  yu=限幅器阈值 checkable",
+                               "OM=欧姆定律",
+                               "  power=求功率 checkable",
+                               "  v=求电压 checkable",
+                               "  I=求电流 checkable",
+                               "sm=说明",
+                               "  ver=版本",
+                           }));
+    }
+
+    void switching_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("firstField");
+        QTest::newRow("SPLmax") << "SPLmax" << "Frame1" << "Text1(0)";
+        QTest::newRow("SPLDecay") << "SPLDecay" << "Frame3" << "Text3";
+        QTest::newRow("dBu") << "dBu" << "Frame4" << "Text5";
+        QTest::newRow("yu") << "yu" << "Frame8" << "Text13";
+        QTest::newRow("power") << "power" << "Frame5" << "Text6";
+        QTest::newRow("v") << "v" << "Frame6" << "Text8";
+        QTest::newRow("I") << "I" << "Frame7" << "Text10";
+    }
+
+    void switching()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, panel);
+        QFETCH(QString, firstField);
+        // From another panel, then the same command a second time.
+        action(command == "dBu" ? "I" : "dBu")->trigger();
+        for (int time = 0; time < 2; ++time) {
+            action(command)->trigger();
+            QCOMPARE(visiblePanels(), QStringList{panel});
+            QCOMPARE(checkedCommands(), QStringList{command});
+            QCOMPARE(find<QGroupBox>(panel)->pos(), QPoint(8, 8));
+            QCOMPARE(QApplication::focusWidget(), find<QLineEdit>(firstField));
+        }
+    }
+
+    void aboutBoxChangesNothing()
+    {
+        action("v")->trigger();
+        const BoxSeen box = closeBoxOpenedBy([this] { action("ver")->trigger(); });
+        QVERIFY(box.shown);
+        QVERIFY(box.modal);
+        QCOMPARE(box.title, QString("Kelvane"));
+        QCOMPARE(box.text, QString("Kelvane V1.2"));
+        QCOMPARE(box.buttons, QStringList{"确定"});
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(visiblePanels(), QStringList{"Frame6"});
+        QCOMPARE(checkedCommands(), QStringList{"v"});
+        QVERIFY(!action("ver")->isCheckable());
+    }
+
+    void aboutBoxRightAfterStartMarksNothing()
+    {
+        closeBoxOpenedBy([this] { action("ver")->trigger(); });
+        QCOMPARE(visiblePanels(), QStringList{"Frame1"});
+        QCOMPARE(checkedCommands(), QStringList{});
+    }
+
+    void inputsAndResultsSurviveASwitch()
+    {
+        action("SPLDecay")->trigger();
+        type("Text3", "90");
+        type("Text4", "10");
+        QTest::mouseClick(find<QPushButton>("Command2"), Qt::LeftButton);
+        action("power")->trigger();
+        type("Text6", "10");
+        action("SPLDecay")->trigger();
+        QCOMPARE(find<QLineEdit>("Text3")->text(), QString("90"));
+        QCOMPARE(find<QLineEdit>("Text4")->text(), QString("10"));
+        QCOMPARE(caption("Label5"), QString("70dB"));
+        QCOMPARE(caption("Label6"), QString("10米"));
+        QVERIFY(find<QLabel>("Label6")->isVisible());
+        action("power")->trigger();
+        QCOMPARE(find<QLineEdit>("Text6")->text(), QString("10"));
+    }
+
+    void panels_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("fields");  // name=text
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("results"); // name=caption, or empty when refused
+        QTest::addColumn<QString>("message");     // the refusal, or empty
+
+        QTest::newRow("SPLmax") << "SPLmax" << QStringList{"Text1(0)=87", "Text2=100"} << "Command1"
+                                << QStringList{"Label4=107dB"} << "";
+        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList{"Text1(0)=", "Text2="} << "Command1"
+                                        << QStringList{} << "扬声器灵敏度不能为空请重新输入!";
+        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList{"Text3=90", "Text4=10 "} << "Command2"
+                                  << QStringList{"Label5=70dB", "Label6=10 米"} << "";
+        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList{"Text3=90", "Text4=0"} << "Command2"
+                                          << QStringList{} << "距离值不能为0请重新输入！";
+        QTest::newRow("dBu") << "dBu" << QStringList{"Text5=1"} << "Command3"
+                             << QStringList{"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
+        QTest::newRow("dBu refused") << "dBu" << QStringList{"Text5=-1"} << "Command3" << QStringList{}
+                                     << "计算结果不是实数，请检查输入值！";
+        QTest::newRow("yu") << "yu" << QStringList{"Text13=100", "Text14=8", "Text15=20"} << "Command7"
+                            << QStringList{"Label13=5.22dBu"} << "";
+        QTest::newRow("yu refused") << "yu" << QStringList{"Text13=100", "Text14=8", "Text15=0"}
+                                    << "Command7" << QStringList{} << "放大倍数不能为0";
+        QTest::newRow("power") << "power" << QStringList{"Text6=10", "Text7=8"} << "Command4"
+                               << QStringList{"Label10=12.5W"} << "";
+        QTest::newRow("power refused") << "power" << QStringList{"Text6=10", "Text7="} << "Command4"
+                                       << QStringList{} << "阻抗值不能为空";
+        QTest::newRow("v") << "v" << QStringList{"Text8=100", "Text9=8"} << "Command5(0)"
+                           << QStringList{"Label11=28.3V"} << "";
+        QTest::newRow("v refused") << "v" << QStringList{"Text8=1O0", "Text9=8"} << "Command5(0)"
+                                   << QStringList{} << "功率值不是有效数字，请重新输入！";
+        QTest::newRow("I") << "I" << QStringList{"Text10=1", "Text11=8"} << "Command6"
+                           << QStringList{"Label12=0.12A"} << "";
+        QTest::newRow("I refused") << "I" << QStringList{"Text10=0.0", "Text11=8"} << "Command6"
+                                   << QStringList{} << "功率值不能为0";
+    }
+
+    void panels()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, button);
+        QFETCH(QStringList, results);
+        QFETCH(QString, message);
+
+        action(command)->trigger();
+        // A refusal must leave every label as it was.
+        QMap<QString, QString> before;
+        for (QLabel *label : window->findChildren<QLabel *>())
+            before[label->objectName()] = label->text();
+        for (const QString &field : fields) {
+            const QStringList parts = field.split('=');
+            type(parts[0], parts[1]);
+        }
+        const BoxSeen box =
+            closeBoxOpenedBy([&] { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); });
+
+        if (message.isEmpty()) {
+            QVERIFY(!box.shown);
+            for (const QString &result : results) {
+                const QStringList parts = result.split('=');
+                QCOMPARE(caption(parts[0]), parts[1]);
+            }
+            return;
+        }
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QString("Kelvane"));
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.buttons, QStringList{"确定"});
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        for (QLabel *label : window->findChildren<QLabel *>())
+            QCOMPARE(label->text(), before[label->objectName()]);
+        for (const QString &field : fields) {
+            const QStringList parts = field.split('=');
+            QCOMPARE(find<QLineEdit>(parts[0])->text(), parts[1]);
+        }
+        QCOMPARE(visiblePanels().size(), 1);
+    }
+
+    void refusalKeepsThePreviousResult()
+    {
+        type("Text1(0)", "87");
+        type("Text2", "100");
+        QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Return);
+        QCOMPARE(caption("Label4"), QString("107dB"));
+        type("Text1(0)", "x");
+        const BoxSeen box = closeBoxOpenedBy([this] { QTest::keyClick(find<QLineEdit>("Text1(0)"), Qt::Key_Return); });
+        QCOMPARE(box.text, QString("扬声器灵敏度不是有效数字，请重新输入！"));
+        QCOMPARE(caption("Label4"), QString("107dB"));
+    }
+
+    void powerEditResetsTheResult_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typing into power") << "type" << "0dB";
+        QTest::newRow("deleting from power") << "backspace" << "0dB";
+        QTest::newRow("pasting into power") << "paste" << "0dB";
+        QTest::newRow("typing into sensitivity") << "sensitivity" << "107dB";
+    }
+
+    void powerEditResetsTheResult()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, shown);
+        type("Text1(0)", "87");
+        type("Text2", "100");
+        QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(caption("Label4"), QString("107dB"));
+        auto *power = find<QLineEdit>("Text2");
+        if (edit == "type")
+            QTest::keyClicks(power, "0");
+        else if (edit == "backspace")
+            QTest::keyClick(power, Qt::Key_Backspace);
+        else if (edit == "paste")
+            power->insert("50"); // what a paste does to the text
+        else
+            QTest::keyClicks(find<QLineEdit>("Text1(0)"), "1");
+        QCOMPARE(caption("Label4"), shown);
+    }
+
+    void returnPressesTheVisiblePanelsButton()
+    {
+        action("v")->trigger();
+        type("Text8", "50");
+        type("Text9", "4");
+        QTest::keyClick(find<QLineEdit>("Text9"), Qt::Key_Return);
+        QCOMPARE(caption("Label11"), QString("14.1V"));
+    }
+
+    void tabOrder()
+    {
+        action("yu")->trigger();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"Text13", "Text14", "Text15", "Command7", "Text13"}));
+    }
+
+    void distanceEchoShowsAfterSuccessOnly()
+    {
+        action("SPLDecay")->trigger();
+        QVERIFY(find<QLabel>("Label6")->isHidden());
+        type("Text3", "90");
+        closeBoxOpenedBy([this] { QTest::mouseClick(find<QPushButton>("Command2"), Qt::LeftButton); });
+        QVERIFY(find<QLabel>("Label6")->isHidden());
+        type("Text4", "２");
+        QTest::mouseClick(find<QPushButton>("Command2"), Qt::LeftButton);
+        QVERIFY(find<QLabel>("Label6")->isVisible());
+        QCOMPARE(caption("Label6"), QString("２米"));
+        QCOMPARE(caption("Label5"), QString("84dB"));
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

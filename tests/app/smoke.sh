@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the real program on a real X server (Xvfb): its window must map
+# with its title and a size the user cannot change. Saves a screenshot.
+set -euo pipefail
+program=$1
+screenshot=$2
+title="Kelvane V1.2"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+"$program" &
+pids+=($!)
+
+window=
+for _ in $(seq 200); do
+  window=$(xwininfo -name "$title" 2>/dev/null | awk '/Window id:/ {print $4}') || true
+  if [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then break; fi
+  window=
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "no mapped window titled '$title'"; exit 1; }
+echo "mapped: $window '$title'"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+echo "size hints: minimum $min, maximum $max"
+[ -n "$min" ] && [ "$min" = "$max" ] || { echo "the window can be resized"; exit 1; }
+
+sleep 0.3 # let the first paint land
+mkdir -p "$(dirname "$screenshot")"
+xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+echo "screenshot: $screenshot"
