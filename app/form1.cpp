@@ -74,7 +74,10 @@ Form1::Form1(QWidget *parent)
     auto *clientArea = new QWidget(this);
     clientArea->setFixedSize(panels::pixels(kClientWidth), panels::pixels(kClientHeight));
     setCentralWidget(clientArea);
-    createPanels(clientArea);
+    clientArea_ = clientArea;
+    panels_.resize(panels::panelTables().size());
+    // Panels are built when first shown, so start-up builds only this one.
+    buildPanel(0)->show();
     createMenus();
     // The window is as large as the client area and menu bar, no larger.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -82,14 +85,14 @@ Form1::Form1(QWidget *parent)
     panels_.front()->firstField()->setFocus();
 }
 
-void Form1::createPanels(QWidget *clientArea)
+panels::Panel *Form1::buildPanel(std::size_t index)
 {
-    for (const panels::PanelTable &table : panels::panelTables()) {
-        auto *panel = new panels::Panel(table, clientArea);
+    if (!panels_[index]) {
+        auto *panel = new panels::Panel(panels::panelTables()[index], clientArea_);
         connect(panel, &panels::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
-        panel->setVisible(panels_.empty());
-        panels_.push_back(panel);
+        panels_[index] = panel;
     }
+    return panels_[index];
 }
 
 void Form1::createMenus()
@@ -108,24 +111,28 @@ void Form1::createMenus()
         for (const MenuCommand &command : heading.commands) {
             QAction *action = menu->addAction(QString::fromUtf8(command.caption));
             action->setObjectName(QString::fromUtf8(command.name));
-            const auto panel = std::find_if(panels_.begin(), panels_.end(), [&](const panels::Panel *p) {
-                return p->command() == command.name;
+            const auto &tables = panels::panelTables();
+            const auto table = std::find_if(tables.begin(), tables.end(), [&](const panels::PanelTable &t) {
+                return t.command == command.name;
             });
-            if (panel == panels_.end()) {
+            if (table == tables.end()) {
                 connect(action, &QAction::triggered, this, [this] { showMessage(this, kVersionTitle); });
                 continue;
             }
             action->setCheckable(true);
             panelCommands_->addAction(action);
-            connect(action, &QAction::triggered, this, [this, chosen = *panel] { showPanel(chosen); });
+            const auto index = static_cast<std::size_t>(table - tables.begin());
+            connect(action, &QAction::triggered, this, [this, index] { showPanel(index); });
         }
     }
 }
 
-void Form1::showPanel(panels::Panel *chosen)
+void Form1::showPanel(std::size_t index)
 {
+    panels::Panel *chosen = buildPanel(index);
     for (panels::Panel *panel : panels_)
-        panel->setVisible(panel == chosen);
+        if (panel)
+            panel->setVisible(panel == chosen);
     chosen->move(panels::pixels(panels::kPanelPlace).topLeft());
     chosen->firstField()->setFocus();
 }

@@ -17,10 +17,12 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
 private:
-    void createPanels(QWidget *clientArea);
+    panels::Panel *buildPanel(std::size_t index);
     void createMenus();
-    void showPanel(panels::Panel *chosen);
+    void showPanel(std::size_t index);
 
+    QWidget *clientArea_ = nullptr;
+    // In menu order; a panel not yet shown is not yet built.
     std::vector<panels::Panel *> panels_;
     QActionGroup *panelCommands_ = nullptr;
 };

@@ -16,8 +16,27 @@ QRect pixels(const Twips &at) { return {pixels(at.left), pixels(at.top), pixels(
 
 namespace {
 
-constexpr char kKai[] = "楷体_GB2312";
-constexpr char kSong[] = "宋体";
+// A caption font names the face Debian installs (fonts-arphic-ukai and
+// fonts-arphic-uming) exactly, then the Windows font it stands for. A name
+// that matches no installed font makes Qt search every font for the
+// glyphs, which costs more than the rest of start-up's font work.
+struct CaptionFace {
+    const char *linuxFace;
+    const char *windowsName;
+};
+constexpr CaptionFace kKai{"AR PL UKai CN", "楷体_GB2312"};
+constexpr CaptionFace kSong{"AR PL UMing CN", "宋体"};
+
+QFont font(const CaptionFace &face, qreal points)
+{
+    QFont f;
+    f.setFamilies({QString::fromUtf8(face.linuxFace), QString::fromUtf8(face.windowsName)});
+    f.setPointSizeF(points);
+    // The Kai and Ming faces' hinting programs would run for every glyph
+    // and make text layout the dearest part of start-up.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
 
 QLabel *makeLabel(const Control &control, QWidget *parent)
 {
@@ -33,24 +52,22 @@ QLabel *makeLabel(const Control &control, QWidget *parent)
 
 void registerFontSubstitutes()
 {
-    QFont::insertSubstitution(QString::fromUtf8(kKai), QStringLiteral("AR PL UKai CN"));
-    QFont::insertSubstitution(QString::fromUtf8(kSong), QStringLiteral("AR PL UMing CN"));
+    // The default font writes Chinese in the Song face, as on a Chinese
+    // desktop, found by name rather than by searching.
+    QFont::insertSubstitution(QFont().family(), QString::fromUtf8(kSong.linuxFace));
 }
 
 QFont captionFont(FontRole role)
 {
     switch (role) {
     case FontRole::Kai12:
-        return QFont(QString::fromUtf8(kKai), 12);
-    case FontRole::Kai105: {
-        QFont font(QString::fromUtf8(kKai));
-        font.setPointSizeF(10.5);
-        return font;
-    }
+        return font(kKai, 12);
+    case FontRole::Kai105:
+        return font(kKai, 10.5);
     case FontRole::Song12:
-        return QFont(QString::fromUtf8(kSong), 12);
+        return font(kSong, 12);
     case FontRole::Song9:
-        return QFont(QString::fromUtf8(kSong), 9);
+        return font(kSong, 9);
     case FontRole::Default:
         break;
     }

@@ -22,9 +22,10 @@ namespace panels {
 int pixels(int twips);
 QRect pixels(const Twips &at);
 
-// Windows names the caption fonts; elsewhere the AR PL Kai and Ming faces
-// stand in for them.
+// Chinese in the default font comes from the AR PL Ming face.
 void registerFontSubstitutes();
+// The caption fonts: the AR PL Kai and Ming faces, then the Windows fonts
+// "楷体_GB2312" and "宋体" they stand in for.
 QFont captionFont(FontRole role);
 
 // A calculator panel built from its table and bound to its calculation.

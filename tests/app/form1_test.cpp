@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -72,8 +73,9 @@ class Form1Test : public QObject {
     QStringList visiblePanels() const
     {
         QStringList shown;
+        // A panel not yet chosen may not be built yet.
         for (const QString &name : kPanels)
-            if (find<QGroupBox>(name)->isVisible())
+            if (auto *panel = window->findChild<QGroupBox *>(name); panel && panel->isVisible())
                 shown << name;
         return shown;
     }
@@ -115,12 +117,9 @@ private slots:
         QCOMPARE(visiblePanels(), QStringList{"Frame1"});
         QCOMPARE(find<QGroupBox>("Frame1")->pos(), QPoint(8, 8));
         QCOMPARE(checkedCommands(), QStringList{});
-        for (QLineEdit *field : window->findChildren<QLineEdit *>())
-            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
-        for (const char *result : {"Label4", "Label5", "Label7", "Label8", "Label9", "Label10", "Label11",
-                                   "Label12", "Label13"})
-            QVERIFY2(caption(result).isEmpty(), result);
-        QVERIFY(find<QLabel>("Label6")->isHidden());
+        QVERIFY(find<QLineEdit>("Text1(0)")->text().isEmpty());
+        QVERIFY(find<QLineEdit>("Text2")->text().isEmpty());
+        QVERIFY(caption("Label4").isEmpty());
         QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Text1(0)"));
         QVERIFY(!window->windowIcon().isNull());
     }
@@ -193,6 +192,14 @@ private slots:
             QCOMPARE(find<QGroupBox>(panel)->pos(), QPoint(8, 8));
             QCOMPARE(QApplication::focusWidget(), find<QLineEdit>(firstField));
         }
+        // Shown for the first time: every field and result is empty.
+        for (QLabel *label : find<QGroupBox>(panel)->findChildren<QLabel *>())
+            if (QRegularExpression("^Label([4-9]|1[0-3])$").match(label->objectName()).hasMatch())
+                QVERIFY2(label->text().isEmpty() || label->isHidden(), qPrintable(label->objectName()));
+        for (QLineEdit *field : find<QGroupBox>(panel)->findChildren<QLineEdit *>())
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+        if (panel == "Frame3")
+            QVERIFY(find<QLabel>("Label6")->isHidden());
     }
 
     void aboutBoxChangesNothing()

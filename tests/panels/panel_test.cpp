@@ -95,9 +95,9 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("windowsName");
         QTest::addColumn<qreal>("points");
-        QTest::addColumn<QString>("face"); // what stands in where Windows fonts are absent
+        QTest::addColumn<QString>("face"); // what Linux has in its place
         QTest::newRow("Kai 12") << "SPLmax" << "Label1(0)" << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
         QTest::newRow("Kai 10.5") << "yu" << "Label1(11)" << "楷体_GB2312" << 10.5 << "AR PL UKai CN";
         QTest::newRow("Song 12") << "SPLDecay" << "Label5" << "宋体" << 12.0 << "AR PL UMing CN";
@@ -108,14 +108,15 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, name);
-        QFETCH(QString, family);
+        QFETCH(QString, windowsName);
         QFETCH(qreal, points);
         QFETCH(QString, face);
         QWidget parent;
         panels::Panel panel(table(command.toStdString()), &parent);
         auto *widget = panel.findChild<QWidget *>(name);
         QVERIFY(widget);
-        QCOMPARE(widget->font().family(), family);
+        // The installed face by its exact name, then the Windows font.
+        QCOMPARE(widget->font().families(), (QStringList{face, windowsName}));
         QCOMPARE(widget->font().pointSizeF(), points);
         QCOMPARE(QFontInfo(widget->font()).family(), face);
     }
