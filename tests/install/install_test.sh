@@ -45,6 +45,11 @@ program="$root/usr/bin/kelvane"
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 
+# Start-up loads Qt Widgets, Gui and Core and no other Qt module.
+qt_modules=$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(libQt6[A-Za-z]*\).*/\1/p' | sort | tr '\n' ' ')
+echo "Qt modules linked: $qt_modules"
+[ "$qt_modules" = "libQt6Core libQt6Gui libQt6Widgets " ] || { echo "links more of Qt than Widgets"; exit 1; }
+
 echo "== the installed program on the offscreen platform"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 2 "$program" >"$work/run.log" 2>&1 || status=$?
