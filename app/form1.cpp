@@ -27,7 +27,7 @@ struct Heading {
 };
 
 // Every command but "ver" shows the panel of the same command.
-const std::vector<Heading> kMenuBar{
+const std::vector<Heading> kMenuBar {
     {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
     {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
     {"d", "动态处理", {{"yu", "限幅器阈值"}}},
@@ -45,8 +45,8 @@ const QString kVersionTitle = QStringLiteral("Kelvane V" KELVANE_VERSION);
 // the menu bar's style is the application's, with a little less padding.
 class CompactMenuBarStyle : public QProxyStyle {
 public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                           const QWidget *widget) const override
+    QSize sizeFromContents(
+        ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override
     {
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuBarItem)
@@ -58,8 +58,9 @@ public:
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kVersionTitle);
@@ -112,9 +113,8 @@ void Form1::createMenus()
             QAction *action = menu->addAction(QString::fromUtf8(command.caption));
             action->setObjectName(QString::fromUtf8(command.name));
             const auto &tables = panels::panelTables();
-            const auto table = std::find_if(tables.begin(), tables.end(), [&](const panels::PanelTable &t) {
-                return t.command == command.name;
-            });
+            const auto table = std::find_if(
+                tables.begin(), tables.end(), [&](const panels::PanelTable &t) { return t.command == command.name; });
             if (table == tables.end()) {
                 connect(action, &QAction::triggered, this, [this] { showMessage(this, kVersionTitle); });
                 continue;

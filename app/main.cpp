@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     if (!hasGraphicalSession()) {
         std::fputs("kelvane: this is a desktop program and needs a graphical session "
                    "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
-                   stderr);
+            stderr);
         return 1;
     }
     QApplication app(argc, argv);

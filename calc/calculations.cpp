@@ -23,8 +23,8 @@ Raw maximumSpl(const std::vector<double> &v)
     const double q = std::log(power) / std::log(10.0);
     const double level = 10 * q + sensitivity;
     const double whole = std::nearbyint(level); // ties to even: 86.5 -> 86
-    if (!std::isfinite(whole) || whole < std::numeric_limits<std::int16_t>::min() ||
-        whole > std::numeric_limits<std::int16_t>::max())
+    if (!std::isfinite(whole) || whole < std::numeric_limits<std::int16_t>::min()
+        || whole > std::numeric_limits<std::int16_t>::max())
         return {Status::OutOfRange, {}};
     return {Status::Ok, {whole}};
 }
@@ -85,9 +85,9 @@ Raw findVoltage(const std::vector<double> &v)
 
 Raw findCurrent(const std::vector<double> &v) { return {Status::Ok, {v[0] / v[1]}}; }
 
-const Field kVoltage{"电压值不能为空", "电压值不能为0"};
-const Field kImpedance{"阻抗值不能为空", "阻抗值不能为0"};
-const Field kPower{"功率值不能为空", "功率值不能为0"};
+const Field kVoltage {"电压值不能为空", "电压值不能为0"};
+const Field kImpedance {"阻抗值不能为空", "阻抗值不能为0"};
+const Field kPower {"功率值不能为空", "功率值不能为0"};
 
 } // namespace
 
@@ -99,29 +99,19 @@ std::string invalidMessage(const Field &field)
 
 const std::vector<Calculation> &calculations()
 {
-    static const std::vector<Calculation> all{
+    static const std::vector<Calculation> all {
         {"SPLmax",
-         {{"扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
-          {"扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
-         maximumSpl,
-         {{1, "dB"}},
-         std::nullopt},
+            {{"扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
+                {"扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
+            maximumSpl, {{1, "dB"}}, std::nullopt},
         {"SPLDecay",
-         {{"扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
-          {"距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
-         splDecay,
-         {{1, "dB"}},
-         1},
-        {"dBu",
-         {{"电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}},
-         levels,
-         {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}},
-         std::nullopt},
-        {"yu",
-         {kPower, kImpedance, {"放大倍数不能为空", "放大倍数不能为0"}},
-         limiterThreshold,
-         {{2, "dBu"}},
-         std::nullopt},
+            {{"扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
+                {"距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
+            splDecay, {{1, "dB"}}, 1},
+        {"dBu", {{"电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}}, levels,
+            {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}}, std::nullopt},
+        {"yu", {kPower, kImpedance, {"放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold, {{2, "dBu"}},
+            std::nullopt},
         {"power", {kVoltage, kImpedance}, findPower, {{1, "W"}}, std::nullopt},
         {"v", {kPower, kImpedance}, findVoltage, {{1, "V"}}, std::nullopt},
         {"I", {kPower, kVoltage}, findCurrent, {{2, "A"}}, std::nullopt},
@@ -173,8 +163,7 @@ Outcome run(const Calculation &calculation, const std::vector<std::string> &text
     Outcome outcome;
     for (std::size_t i = 0; i < calculation.results.size(); ++i) {
         const ResultFormat &format = calculation.results[i];
-        const double rounded = std::isfinite(raw.values[i]) ? round(raw.values[i], format.places)
-                                                            : raw.values[i];
+        const double rounded = std::isfinite(raw.values[i]) ? round(raw.values[i], format.places) : raw.values[i];
         if (!std::isfinite(rounded))
             return refuse(kOutOfRangeMessage);
         outcome.captions.push_back(resultText(rounded, format.unit));

@@ -19,18 +19,15 @@ bool fullWidthToAscii(std::string_view s, std::size_t i, char &out)
         return false;
     const unsigned code = 0xFF00u + ((b1 - 0xBCu) << 6) + (b2 - 0x80u);
     const char ascii = static_cast<char>(code - 0xFEE0u);
-    const bool wanted = (ascii >= '0' && ascii <= '9') || ascii == '.' || ascii == '+' ||
-                        ascii == '-' || ascii == 'e' || ascii == 'E';
+    const bool wanted = (ascii >= '0' && ascii <= '9') || ascii == '.' || ascii == '+' || ascii == '-' || ascii == 'e'
+        || ascii == 'E';
     if (!wanted)
         return false;
     out = ascii;
     return true;
 }
 
-bool isIdeographicSpace(std::string_view s, std::size_t i)
-{
-    return s.substr(i, 3) == "\xE3\x80\x80";
-}
+bool isIdeographicSpace(std::string_view s, std::size_t i) { return s.substr(i, 3) == "\xE3\x80\x80"; }
 
 // The text with full-width characters folded to ASCII. Bytes that are
 // nothing we read stay as they are, so the grammar refuses them.
@@ -160,8 +157,7 @@ std::string resultText(double rounded, std::string_view unit)
 
     // 15 significant digits, exactly rounded from the double: d.dddddddddddddde±x
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded),
-                                   std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::scientific, 14);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t ePos = sci.find('e');
     std::string digits;

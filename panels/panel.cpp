@@ -24,8 +24,8 @@ struct CaptionFace {
     const char *linuxFace;
     const char *windowsName;
 };
-constexpr CaptionFace kKai{"AR PL UKai CN", "楷体_GB2312"};
-constexpr CaptionFace kSong{"AR PL UMing CN", "宋体"};
+constexpr CaptionFace kKai {"AR PL UKai CN", "楷体_GB2312"};
+constexpr CaptionFace kSong {"AR PL UMing CN", "宋体"};
 
 QFont font(const CaptionFace &face, qreal points)
 {

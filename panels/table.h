@@ -11,10 +11,10 @@ struct Twips {
 };
 
 enum class Kind {
-    Label,  // a fixed caption
-    Field,  // an input, read by the calculation in table order
+    Label, // a fixed caption
+    Field, // an input, read by the calculation in table order
     Result, // written with the calculation's captions in table order
-    Echo,   // hidden until the first result, then shows the echoed input
+    Echo, // hidden until the first result, then shows the echoed input
     Button, // runs the calculation
 };
 
@@ -42,6 +42,6 @@ struct PanelTable {
 const std::vector<PanelTable> &panelTables();
 
 // Where the visible panel sits in the window's client area, and its size.
-inline constexpr Twips kPanelPlace{120, 120, 4575, 4700};
+inline constexpr Twips kPanelPlace {120, 120, 4575, 4700};
 
 } // namespace panels

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QStringList kPanels{"Frame1", "Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame8"};
-const QStringList kCommands{"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"};
+const QStringList kPanels {"Frame1", "Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame8"};
+const QStringList kCommands {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"};
 
 // What a modal box showed while it was open.
 struct BoxSeen {
@@ -114,9 +114,9 @@ private slots:
     {
         QCOMPARE(window->objectName(), QString("Form1"));
         QCOMPARE(window->windowTitle(), QString("Kelvane V1.2"));
-        QCOMPARE(visiblePanels(), QStringList{"Frame1"});
+        QCOMPARE(visiblePanels(), QStringList {"Frame1"});
         QCOMPARE(find<QGroupBox>("Frame1")->pos(), QPoint(8, 8));
-        QCOMPARE(checkedCommands(), QStringList{});
+        QCOMPARE(checkedCommands(), QStringList {});
         QVERIFY(find<QLineEdit>("Text1(0)")->text().isEmpty());
         QVERIFY(find<QLineEdit>("Text2")->text().isEmpty());
         QVERIFY(caption("Label4").isEmpty());
@@ -144,24 +144,25 @@ private slots:
             // Every heading is on the bar itself, none in its overflow.
             QVERIFY2(bar->rect().contains(bar->actionGeometry(heading)), qPrintable(heading->text()));
             for (QAction *command : heading->menu()->actions())
-                headings << "  " + command->objectName() + "=" + command->text() +
-                                (command->isCheckable() ? " checkable" : "");
+                headings << "  " + command->objectName() + "=" + command->text()
+                        + (command->isCheckable() ? " checkable" : "");
         }
-        QCOMPARE(headings, (QStringList{
-                               "SPL=声压级计算",
-                               "  SPLmax=最大声压级 checkable",
-                               "  SPLDecay=声压级衰减 checkable",
-                               "dB=分贝（dB）换算",
-                               "  dBu=电平值换算 checkable",
-                               "d=动态处理",
-                               "  yu=限幅器阈值 checkable",
-                               "OM=欧姆定律",
-                               "  power=求功率 checkable",
-                               "  v=求电压 checkable",
-                               "  I=求电流 checkable",
-                               "sm=说明",
-                               "  ver=版本",
-                           }));
+        QCOMPARE(headings,
+            (QStringList {
+                "SPL=声压级计算",
+                "  SPLmax=最大声压级 checkable",
+                "  SPLDecay=声压级衰减 checkable",
+                "dB=分贝（dB）换算",
+                "  dBu=电平值换算 checkable",
+                "d=动态处理",
+                "  yu=限幅器阈值 checkable",
+                "OM=欧姆定律",
+                "  power=求功率 checkable",
+                "  v=求电压 checkable",
+                "  I=求电流 checkable",
+                "sm=说明",
+                "  ver=版本",
+            }));
     }
 
     void switching_data()
@@ -169,13 +170,27 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("firstField");
-        QTest::newRow("SPLmax") << "SPLmax" << "Frame1" << "Text1(0)";
-        QTest::newRow("SPLDecay") << "SPLDecay" << "Frame3" << "Text3";
-        QTest::newRow("dBu") << "dBu" << "Frame4" << "Text5";
-        QTest::newRow("yu") << "yu" << "Frame8" << "Text13";
-        QTest::newRow("power") << "power" << "Frame5" << "Text6";
-        QTest::newRow("v") << "v" << "Frame6" << "Text8";
-        QTest::newRow("I") << "I" << "Frame7" << "Text10";
+        QTest::newRow("SPLmax") << "SPLmax"
+                                << "Frame1"
+                                << "Text1(0)";
+        QTest::newRow("SPLDecay") << "SPLDecay"
+                                  << "Frame3"
+                                  << "Text3";
+        QTest::newRow("dBu") << "dBu"
+                             << "Frame4"
+                             << "Text5";
+        QTest::newRow("yu") << "yu"
+                            << "Frame8"
+                            << "Text13";
+        QTest::newRow("power") << "power"
+                               << "Frame5"
+                               << "Text6";
+        QTest::newRow("v") << "v"
+                           << "Frame6"
+                           << "Text8";
+        QTest::newRow("I") << "I"
+                           << "Frame7"
+                           << "Text10";
     }
 
     void switching()
@@ -187,8 +202,8 @@ private slots:
         action(command == "dBu" ? "I" : "dBu")->trigger();
         for (int time = 0; time < 2; ++time) {
             action(command)->trigger();
-            QCOMPARE(visiblePanels(), QStringList{panel});
-            QCOMPARE(checkedCommands(), QStringList{command});
+            QCOMPARE(visiblePanels(), QStringList {panel});
+            QCOMPARE(checkedCommands(), QStringList {command});
             QCOMPARE(find<QGroupBox>(panel)->pos(), QPoint(8, 8));
             QCOMPARE(QApplication::focusWidget(), find<QLineEdit>(firstField));
         }
@@ -210,18 +225,18 @@ private slots:
         QVERIFY(box.modal);
         QCOMPARE(box.title, QString("Kelvane"));
         QCOMPARE(box.text, QString("Kelvane V1.2"));
-        QCOMPARE(box.buttons, QStringList{"确定"});
+        QCOMPARE(box.buttons, QStringList {"确定"});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
-        QCOMPARE(visiblePanels(), QStringList{"Frame6"});
-        QCOMPARE(checkedCommands(), QStringList{"v"});
+        QCOMPARE(visiblePanels(), QStringList {"Frame6"});
+        QCOMPARE(checkedCommands(), QStringList {"v"});
         QVERIFY(!action("ver")->isCheckable());
     }
 
     void aboutBoxRightAfterStartMarksNothing()
     {
         closeBoxOpenedBy([this] { action("ver")->trigger(); });
-        QCOMPARE(visiblePanels(), QStringList{"Frame1"});
-        QCOMPARE(checkedCommands(), QStringList{});
+        QCOMPARE(visiblePanels(), QStringList {"Frame1"});
+        QCOMPARE(checkedCommands(), QStringList {});
     }
 
     void inputsAndResultsSurviveASwitch()
@@ -245,39 +260,39 @@ private slots:
     void panels_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QStringList>("fields");  // name=text
+        QTest::addColumn<QStringList>("fields"); // name=text
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("results"); // name=caption, or empty when refused
-        QTest::addColumn<QString>("message");     // the refusal, or empty
+        QTest::addColumn<QString>("message"); // the refusal, or empty
 
-        QTest::newRow("SPLmax") << "SPLmax" << QStringList{"Text1(0)=87", "Text2=100"} << "Command1"
-                                << QStringList{"Label4=107dB"} << "";
-        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList{"Text1(0)=", "Text2="} << "Command1"
-                                        << QStringList{} << "扬声器灵敏度不能为空请重新输入!";
-        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList{"Text3=90", "Text4=10 "} << "Command2"
-                                  << QStringList{"Label5=70dB", "Label6=10 米"} << "";
-        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList{"Text3=90", "Text4=0"} << "Command2"
-                                          << QStringList{} << "距离值不能为0请重新输入！";
-        QTest::newRow("dBu") << "dBu" << QStringList{"Text5=1"} << "Command3"
-                             << QStringList{"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
-        QTest::newRow("dBu refused") << "dBu" << QStringList{"Text5=-1"} << "Command3" << QStringList{}
+        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1"
+                                << QStringList {"Label4=107dB"} << "";
+        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1"
+                                        << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
+        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2"
+                                  << QStringList {"Label5=70dB", "Label6=10 米"} << "";
+        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2"
+                                          << QStringList {} << "距离值不能为0请重新输入！";
+        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3"
+                             << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
+        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {}
                                      << "计算结果不是实数，请检查输入值！";
-        QTest::newRow("yu") << "yu" << QStringList{"Text13=100", "Text14=8", "Text15=20"} << "Command7"
-                            << QStringList{"Label13=5.22dBu"} << "";
-        QTest::newRow("yu refused") << "yu" << QStringList{"Text13=100", "Text14=8", "Text15=0"}
-                                    << "Command7" << QStringList{} << "放大倍数不能为0";
-        QTest::newRow("power") << "power" << QStringList{"Text6=10", "Text7=8"} << "Command4"
-                               << QStringList{"Label10=12.5W"} << "";
-        QTest::newRow("power refused") << "power" << QStringList{"Text6=10", "Text7="} << "Command4"
-                                       << QStringList{} << "阻抗值不能为空";
-        QTest::newRow("v") << "v" << QStringList{"Text8=100", "Text9=8"} << "Command5(0)"
-                           << QStringList{"Label11=28.3V"} << "";
-        QTest::newRow("v refused") << "v" << QStringList{"Text8=1O0", "Text9=8"} << "Command5(0)"
-                                   << QStringList{} << "功率值不是有效数字，请重新输入！";
-        QTest::newRow("I") << "I" << QStringList{"Text10=1", "Text11=8"} << "Command6"
-                           << QStringList{"Label12=0.12A"} << "";
-        QTest::newRow("I refused") << "I" << QStringList{"Text10=0.0", "Text11=8"} << "Command6"
-                                   << QStringList{} << "功率值不能为0";
+        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7"
+                            << QStringList {"Label13=5.22dBu"} << "";
+        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7"
+                                    << QStringList {} << "放大倍数不能为0";
+        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4"
+                               << QStringList {"Label10=12.5W"} << "";
+        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {}
+                                       << "阻抗值不能为空";
+        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)"
+                           << QStringList {"Label11=28.3V"} << "";
+        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {}
+                                   << "功率值不是有效数字，请重新输入！";
+        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"}
+                           << "";
+        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {}
+                                   << "功率值不能为0";
     }
 
     void panels()
@@ -297,8 +312,7 @@ private slots:
             const QStringList parts = field.split('=');
             type(parts[0], parts[1]);
         }
-        const BoxSeen box =
-            closeBoxOpenedBy([&] { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); });
+        const BoxSeen box = closeBoxOpenedBy([&] { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); });
 
         if (message.isEmpty()) {
             QVERIFY(!box.shown);
@@ -311,7 +325,7 @@ private slots:
         QVERIFY(box.shown);
         QCOMPARE(box.title, QString("Kelvane"));
         QCOMPARE(box.text, message);
-        QCOMPARE(box.buttons, QStringList{"确定"});
+        QCOMPARE(box.buttons, QStringList {"确定"});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         for (QLabel *label : window->findChildren<QLabel *>())
             QCOMPARE(label->text(), before[label->objectName()]);
@@ -338,10 +352,14 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("typing into power") << "type" << "0dB";
-        QTest::newRow("deleting from power") << "backspace" << "0dB";
-        QTest::newRow("pasting into power") << "paste" << "0dB";
-        QTest::newRow("typing into sensitivity") << "sensitivity" << "107dB";
+        QTest::newRow("typing into power") << "type"
+                                           << "0dB";
+        QTest::newRow("deleting from power") << "backspace"
+                                             << "0dB";
+        QTest::newRow("pasting into power") << "paste"
+                                            << "0dB";
+        QTest::newRow("typing into sensitivity") << "sensitivity"
+                                                 << "107dB";
     }
 
     void powerEditResetsTheResult()
@@ -376,12 +394,12 @@ private slots:
     void tabOrder()
     {
         action("yu")->trigger();
-        QStringList order{QApplication::focusWidget()->objectName()};
+        QStringList order {QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, (QStringList{"Text13", "Text14", "Text15", "Command7", "Text13"}));
+        QCOMPARE(order, (QStringList {"Text13", "Text14", "Text15", "Command7", "Text13"}));
     }
 
     void distanceEchoShowsAfterSuccessOnly()

@@ -25,14 +25,14 @@
 
 namespace {
 
-const QStringList kCommands{"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I", "ver"};
+const QStringList kCommands {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I", "ver"};
 
 quint64 seedFromEnvironment()
 {
     const QByteArray given = qgetenv("KELVANE_MONKEY_SEED");
     if (!given.isEmpty())
         return given.toULongLong();
-    return std::random_device{}();
+    return std::random_device {}();
 }
 
 int stepsFromEnvironment()
@@ -67,7 +67,7 @@ class MonkeyTest : public QObject {
     std::mt19937_64 random_;
     std::unique_ptr<Form1> window_;
     std::map<QString, QString> resultUnits_; // result label -> unit
-    std::set<QString> messages_;             // everything a box may say
+    std::set<QString> messages_; // everything a box may say
     bool panelChosen_ = false;
     QString lastBox_;
     int boxes_ = 0;
@@ -122,12 +122,59 @@ class MonkeyTest : public QObject {
 
     QString randomText()
     {
-        static const QStringList pieces{
-            "0", "1", "2", "5", "8", "9", ".", "-", "+", "e", "E", " ", "00", "87", "100", "0.5",
-            "１", "８", "７", "０", "．", "－", "＋", "ｅ", "Ｅ", "\u3000", ",", "x", "¥",
-            "\t", "\n", "\r", QString(QChar(0)), "\x01", "\x7f", "<b>1</b>", "<img src=x>", "&amp;",
-            "1e308", "-1e308", "1e400", "1e-320", "4.9e-324", "1.7976931348623157e308", "32767.4",
-            "inf", "nan", "0x10", "米", "\xF0\x9F\x94\x8A", QString(QChar(0xD800)), QString(QChar(0xDC00)),
+        static const QStringList pieces {
+            "0",
+            "1",
+            "2",
+            "5",
+            "8",
+            "9",
+            ".",
+            "-",
+            "+",
+            "e",
+            "E",
+            " ",
+            "00",
+            "87",
+            "100",
+            "0.5",
+            "１",
+            "８",
+            "７",
+            "０",
+            "．",
+            "－",
+            "＋",
+            "ｅ",
+            "Ｅ",
+            "\u3000",
+            ",",
+            "x",
+            "¥",
+            "\t",
+            "\n",
+            "\r",
+            QString(QChar(0)),
+            "\x01",
+            "\x7f",
+            "<b>1</b>",
+            "<img src=x>",
+            "&amp;",
+            "1e308",
+            "-1e308",
+            "1e400",
+            "1e-320",
+            "4.9e-324",
+            "1.7976931348623157e308",
+            "32767.4",
+            "inf",
+            "nan",
+            "0x10",
+            "米",
+            "\xF0\x9F\x94\x8A",
+            QString(QChar(0xD800)),
+            QString(QChar(0xDC00)),
         };
         QString text;
         switch (below(10)) {
@@ -162,9 +209,9 @@ class MonkeyTest : public QObject {
         for (const QString &name : kCommands)
             if (window_->findChild<QAction *>(name)->isChecked())
                 checked << name;
-        const QString visibleCommand = QString::fromUtf8(visiblePanel()->command().data(),
-                                                         int(visiblePanel()->command().size()));
-        if (panelChosen_ ? checked != QStringList{visibleCommand} : !checked.isEmpty())
+        const QString visibleCommand
+            = QString::fromUtf8(visiblePanel()->command().data(), int(visiblePanel()->command().size()));
+        if (panelChosen_ ? checked != QStringList {visibleCommand} : !checked.isEmpty())
             return QString("checked %1 with %2 visible after %3").arg(checked.join(','), visibleCommand, why);
 
         for (const QLabel *label : window_->findChildren<QLabel *>()) {
@@ -172,13 +219,13 @@ class MonkeyTest : public QObject {
             if (unit == resultUnits_.end())
                 continue;
             const QString text = label->text();
-            const bool fine = text.isEmpty() || (label->objectName() == "Label4" && text == "0dB") ||
-                              testsupport::isResultText(text.toStdString(), unit->second.toStdString());
+            const bool fine = text.isEmpty() || (label->objectName() == "Label4" && text == "0dB")
+                || testsupport::isResultText(text.toStdString(), unit->second.toStdString());
             if (!fine)
                 return QString("%1 shows '%2' after %3").arg(label->objectName(), text.left(80), why);
         }
-        if (const auto *echo = window_->findChild<QLabel *>("Label6"); echo && !echo->isHidden() &&
-                                                                       !echo->text().endsWith("米"))
+        if (const auto *echo = window_->findChild<QLabel *>("Label6");
+            echo && !echo->isHidden() && !echo->text().endsWith("米"))
             return QString("Label6 shows '%1' after %2").arg(echo->text().left(80), why);
         return {};
     }
@@ -268,8 +315,8 @@ private slots:
                     if (!lastBox_.startsWith("Kelvane|") || !messages_.count(message))
                         QFAIL(qPrintable(QString("seed %1 step %2: box '%3'").arg(seed).arg(i).arg(lastBox_)));
                     if (!(snapshot(panel) == before))
-                        QFAIL(qPrintable(QString("seed %1 step %2: refusal '%3' changed the panel")
-                                             .arg(seed).arg(i).arg(message)));
+                        QFAIL(qPrintable(
+                            QString("seed %1 step %2: refusal '%3' changed the panel").arg(seed).arg(i).arg(message)));
                 } else {
                     ++successes;
                 }

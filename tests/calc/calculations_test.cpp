@@ -43,9 +43,9 @@ void expectOutcome(const char *command, const Case &c)
 
 std::string caseName(const testing::TestParamInfo<Case> &info) { return info.param.name; }
 
-#define CALCULATION_TABLE(Suite, command, table)                                                 \
-    class Suite : public testing::TestWithParam<Case> {};                                        \
-    TEST_P(Suite, GivesTheExpectedOutcome) { expectOutcome(command, GetParam()); }               \
+#define CALCULATION_TABLE(Suite, command, table)                                                                       \
+    class Suite : public testing::TestWithParam<Case> { };                                                             \
+    TEST_P(Suite, GivesTheExpectedOutcome) { expectOutcome(command, GetParam()); }                                     \
     INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::ValuesIn(table), caseName)
 
 const Case kMaximumSpl[] = {
@@ -57,7 +57,11 @@ const Case kMaximumSpl[] = {
     {"TieGoesDownToEven", {"86.5", "1"}, shows({"86dB"})},
     {"TieGoesUpToEven", {"87.5", "1"}, shows({"88dB"})},
     {"FullWidth", {"８７", "１００"}, shows({"107dB"})},
-    {"Blanks", {" 87 ", "\u3000" "100"}, shows({"107dB"})},
+    {"Blanks",
+        {" 87 ",
+            "\u3000"
+            "100"},
+        shows({"107dB"})},
     {"BothEmpty", {"", ""}, refused("扬声器灵敏度不能为空请重新输入!")},
     {"BlanksCountAsEmpty", {"   ", "100"}, refused("扬声器灵敏度不能为空请重新输入!")},
     {"PowerEmpty", {"87", ""}, refused("扬声器功率不能为空请重新输入!")},
@@ -179,7 +183,7 @@ TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
     std::vector<std::string> commands;
     for (const calc::Calculation &c : calc::calculations())
         commands.emplace_back(c.command);
-    EXPECT_EQ(commands, (std::vector<std::string>{"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"}));
+    EXPECT_EQ(commands, (std::vector<std::string> {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"}));
     EXPECT_EQ(calc::findCalculation("ver"), nullptr);
 }
 

@@ -39,17 +39,23 @@ const ReadCase kReadCases[] = {
     {"FullWidthPlus", "＋５", Status::Ok, 5},
     {"FullWidthExponent", "１ｅ２", Status::Ok, 100},
     {"FullWidthUpperExponent", "１Ｅ２", Status::Ok, 100},
-    {"IdeographicSpace", "\u3000" "87\u3000", Status::Ok, 87},
+    {"IdeographicSpace",
+        "\u3000"
+        "87\u3000",
+        Status::Ok, 87},
     {"Mixed", "8７.５", Status::Ok, 87.5},
     // Too small for a double reads as zero; too large is out of range.
     {"Underflow", "1e-400", Status::Ok, 0},
     {"Subnormal", "4.9e-324", Status::Ok, 4.9e-324},
     {"Overflow", "1e400", Status::TooLarge, 0},
-    {"OverflowDigits", "1" "0000000000000000000000000000000000000000000000000000000000000000000000000000"
-                       "0000000000000000000000000000000000000000000000000000000000000000000000000000"
-                       "0000000000000000000000000000000000000000000000000000000000000000000000000000"
-                       "0000000000000000000000000000000000000000000000000000000000000000000000000000"
-                       "00000000000000", Status::TooLarge, 0},
+    {"OverflowDigits",
+        "1"
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000",
+        Status::TooLarge, 0},
     {"NegativeOverflow", "-1e400", Status::TooLarge, 0},
     {"HugeExponent", "1e99999999999999999999", Status::TooLarge, 0},
     {"HugeNegativeExponent", "1e-99999999999999999999", Status::Ok, 0},
@@ -82,7 +88,7 @@ const ReadCase kReadCases[] = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 
-class ReadFieldTest : public testing::TestWithParam<ReadCase> {};
+class ReadFieldTest : public testing::TestWithParam<ReadCase> { };
 
 TEST_P(ReadFieldTest, ReadsTheText)
 {
@@ -94,13 +100,17 @@ TEST_P(ReadFieldTest, ReadsTheText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Field, ReadFieldTest, testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Field, ReadFieldTest, testing::ValuesIn(kReadCases), [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadField, NulInsideIsRefused)
 {
     // A C string cannot carry the NUL, so give the view its length.
-    EXPECT_EQ(calc::readField(std::string_view("1\0" "2", 3)).status, Status::Invalid);
+    EXPECT_EQ(calc::readField(std::string_view("1\0"
+                                               "2",
+                                  3))
+                  .status,
+        Status::Invalid);
 }
 
 TEST(ReadField, IgnoresTheProcessLocale)
@@ -139,7 +149,7 @@ const RoundCase kRoundCases[] = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const RoundCase &c, std::ostream *os) { *os << c.name; }
 
-class RoundTest : public testing::TestWithParam<RoundCase> {};
+class RoundTest : public testing::TestWithParam<RoundCase> { };
 
 TEST_P(RoundTest, RoundsToPlaces)
 {
@@ -147,8 +157,8 @@ TEST_P(RoundTest, RoundsToPlaces)
     EXPECT_EQ(calc::round(c.x, c.places), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Round, RoundTest, testing::ValuesIn(kRoundCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Round, RoundTest, testing::ValuesIn(kRoundCases), [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Round, SmallNegativeRoundsToMinusZeroWhichShowsAsZero)
 {
@@ -186,7 +196,7 @@ const TextCase kTextCases[] = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
 
-class ResultTextTest : public testing::TestWithParam<TextCase> {};
+class ResultTextTest : public testing::TestWithParam<TextCase> { };
 
 TEST_P(ResultTextTest, WritesTheCaption)
 {
@@ -195,6 +205,6 @@ TEST_P(ResultTextTest, WritesTheCaption)
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultText, ResultTextTest, testing::ValuesIn(kTextCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -42,7 +42,7 @@ const FormCase kForms[] = {
     {"1,000W", "W", false},
 };
 
-class ResultFormTest : public testing::TestWithParam<FormCase> {};
+class ResultFormTest : public testing::TestWithParam<FormCase> { };
 
 TEST_P(ResultFormTest, JudgesTheCaption)
 {

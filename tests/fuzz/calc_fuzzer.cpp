@@ -57,7 +57,7 @@ void checkReadBack(const std::string &caption, std::string_view unit, double rou
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::vector<std::string> lines{std::string()};
+    std::vector<std::string> lines {std::string()};
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == '\n')
             lines.emplace_back();

@@ -32,7 +32,7 @@ private slots:
             QVERIFY2(c, t.name);
             const auto count = [&](Kind kind) {
                 return std::count_if(t.controls.begin(), t.controls.end(),
-                                     [kind](const panels::Control &control) { return control.kind == kind; });
+                    [kind](const panels::Control &control) { return control.kind == kind; });
             };
             QCOMPARE(count(Kind::Field), qsizetype(c->fields.size()));
             QCOMPARE(count(Kind::Result), qsizetype(c->results.size()));
@@ -47,13 +47,20 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("pixels");
         // The layout's twips divided by 15.
-        QTest::newRow("panel") << "SPLmax" << "Frame1" << QRect(8, 8, 305, 313);
-        QTest::newRow("label") << "SPLmax" << "Label1(0)" << QRect(16, 40, 161, 25);
-        QTest::newRow("field") << "SPLmax" << "Text2" << QRect(192, 104, 81, 25);
-        QTest::newRow("result") << "SPLmax" << "Label4" << QRect(192, 176, 89, 33);
-        QTest::newRow("echo") << "SPLDecay" << "Label6" << QRect(16, 176, 49, 25);
-        QTest::newRow("indexed label") << "yu" << "Label1(10)" << QRect(32, 128, 153, 25);
-        QTest::newRow("indexed button") << "v" << "Command5(0)" << QRect(192, 264, 89, 33);
+        QTest::newRow("panel") << "SPLmax"
+                               << "Frame1" << QRect(8, 8, 305, 313);
+        QTest::newRow("label") << "SPLmax"
+                               << "Label1(0)" << QRect(16, 40, 161, 25);
+        QTest::newRow("field") << "SPLmax"
+                               << "Text2" << QRect(192, 104, 81, 25);
+        QTest::newRow("result") << "SPLmax"
+                                << "Label4" << QRect(192, 176, 89, 33);
+        QTest::newRow("echo") << "SPLDecay"
+                              << "Label6" << QRect(16, 176, 49, 25);
+        QTest::newRow("indexed label") << "yu"
+                                       << "Label1(10)" << QRect(32, 128, 153, 25);
+        QTest::newRow("indexed button") << "v"
+                                        << "Command5(0)" << QRect(192, 264, 89, 33);
     }
 
     void geometry()
@@ -98,10 +105,18 @@ private slots:
         QTest::addColumn<QString>("windowsName");
         QTest::addColumn<qreal>("points");
         QTest::addColumn<QString>("face"); // what Linux has in its place
-        QTest::newRow("Kai 12") << "SPLmax" << "Label1(0)" << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
-        QTest::newRow("Kai 10.5") << "yu" << "Label1(11)" << "楷体_GB2312" << 10.5 << "AR PL UKai CN";
-        QTest::newRow("Song 12") << "SPLDecay" << "Label5" << "宋体" << 12.0 << "AR PL UMing CN";
-        QTest::newRow("button") << "dBu" << "Command3" << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
+        QTest::newRow("Kai 12") << "SPLmax"
+                                << "Label1(0)"
+                                << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
+        QTest::newRow("Kai 10.5") << "yu"
+                                  << "Label1(11)"
+                                  << "楷体_GB2312" << 10.5 << "AR PL UKai CN";
+        QTest::newRow("Song 12") << "SPLDecay"
+                                 << "Label5"
+                                 << "宋体" << 12.0 << "AR PL UMing CN";
+        QTest::newRow("button") << "dBu"
+                                << "Command3"
+                                << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
     }
 
     void fonts()
@@ -116,7 +131,7 @@ private slots:
         auto *widget = panel.findChild<QWidget *>(name);
         QVERIFY(widget);
         // The installed face by its exact name, then the Windows font.
-        QCOMPARE(widget->font().families(), (QStringList{face, windowsName}));
+        QCOMPARE(widget->font().families(), (QStringList {face, windowsName}));
         QCOMPARE(widget->font().pointSizeF(), points);
         QCOMPARE(QFontInfo(widget->font()).family(), face);
     }
