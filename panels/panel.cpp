@@ -76,7 +76,6 @@ QFont captionFont(FontRole role)
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
     : QGroupBox(QString::fromUtf8(table.caption), parent)
-    , command_(table.command)
     , calculation_(*calc::findCalculation(table.command))
 {
     setObjectName(QString::fromUtf8(table.name));
@@ -127,6 +126,8 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         connect(field, &QLineEdit::textChanged, result, [result, zero] { result->setText(zero); });
     }
 }
+
+std::string_view Panel::command() const { return calculation_.command; }
 
 void Panel::calculate()
 {

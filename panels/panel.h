@@ -34,7 +34,7 @@ class Panel : public QGroupBox {
 public:
     Panel(const PanelTable &table, QWidget *parent);
 
-    std::string_view command() const { return command_; }
+    std::string_view command() const;
     QLineEdit *firstField() const { return fields_.front(); }
 
 public slots:
@@ -46,7 +46,6 @@ signals:
     void refused(const QString &message);
 
 private:
-    std::string_view command_;
     const calc::Calculation &calculation_;
     std::vector<QLineEdit *> fields_;
     std::vector<QLabel *> results_;

@@ -59,6 +59,8 @@ Snapshot snapshot(const QWidget *panel)
     return s;
 }
 
+QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
 } // namespace
 
 class MonkeyTest : public QObject {
@@ -209,8 +211,7 @@ class MonkeyTest : public QObject {
         for (const QString &name : kCommands)
             if (window_->findChild<QAction *>(name)->isChecked())
                 checked << name;
-        const QString visibleCommand
-            = QString::fromUtf8(visiblePanel()->command().data(), int(visiblePanel()->command().size()));
+        const QString visibleCommand = toQString(visiblePanel()->command());
         if (panelChosen_ ? checked != QStringList {visibleCommand} : !checked.isEmpty())
             return QString("checked %1 with %2 visible after %3").arg(checked.join(','), visibleCommand, why);
 
@@ -238,12 +239,12 @@ private slots:
             std::size_t result = 0;
             for (const panels::Control &control : table.controls)
                 if (control.kind == panels::Kind::Result)
-                    resultUnits_[control.name] = QString::fromUtf8(c.results[result++].unit.data());
-            messages_.insert(QString::fromUtf8(calc::kOutOfRangeMessage.data(), int(calc::kOutOfRangeMessage.size())));
-            messages_.insert(QString::fromUtf8(calc::kNotRealMessage.data(), int(calc::kNotRealMessage.size())));
+                    resultUnits_[control.name] = toQString(c.results[result++].unit);
+            messages_.insert(toQString(calc::kOutOfRangeMessage));
+            messages_.insert(toQString(calc::kNotRealMessage));
             for (const calc::Field &f : c.fields) {
-                messages_.insert(QString::fromUtf8(f.emptyMessage.data(), int(f.emptyMessage.size())));
-                messages_.insert(QString::fromUtf8(f.zeroMessage.data(), int(f.zeroMessage.size())));
+                messages_.insert(toQString(f.emptyMessage));
+                messages_.insert(toQString(f.zeroMessage));
                 messages_.insert(QString::fromStdString(calc::invalidMessage(f)));
             }
         }
