@@ -66,16 +66,15 @@ Form1::Form1(QWidget *parent)
     setWindowTitle(kVersionTitle);
 
     QIcon icon;
-    for (int size : {16, 20, 32, 48})
+    for (int size : {KELVANE_WINDOW_ICON_SIZES})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
     panels::registerFontSubstitutes();
 
-    auto *clientArea = new QWidget(this);
-    clientArea->setFixedSize(panels::pixels(kClientWidth), panels::pixels(kClientHeight));
-    setCentralWidget(clientArea);
-    clientArea_ = clientArea;
+    clientArea_ = new QWidget(this);
+    clientArea_->setFixedSize(panels::pixels(kClientWidth), panels::pixels(kClientHeight));
+    setCentralWidget(clientArea_);
     panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
     buildPanel(0)->show();
@@ -103,8 +102,8 @@ void Form1::createMenus()
     menuBar()->setStyle(style);
     menuBar()->setFont(panels::captionFont(panels::FontRole::Song9));
 
-    panelCommands_ = new QActionGroup(this);
-    panelCommands_->setExclusive(true);
+    auto *panelCommands = new QActionGroup(this);
+    panelCommands->setExclusive(true);
 
     for (const Heading &heading : kMenuBar) {
         QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption));
@@ -120,7 +119,7 @@ void Form1::createMenus()
                 continue;
             }
             action->setCheckable(true);
-            panelCommands_->addAction(action);
+            panelCommands->addAction(action);
             const auto index = static_cast<std::size_t>(table - tables.begin());
             connect(action, &QAction::triggered, this, [this, index] { showPanel(index); });
         }

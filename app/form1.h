@@ -3,8 +3,6 @@
 #include <QMainWindow>
 #include <vector>
 
-class QActionGroup;
-
 namespace panels {
 class Panel;
 }
@@ -24,5 +22,4 @@ private:
     QWidget *clientArea_ = nullptr;
     // In menu order; a panel not yet shown is not yet built.
     std::vector<panels::Panel *> panels_;
-    QActionGroup *panelCommands_ = nullptr;
 };

@@ -81,6 +81,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
     setObjectName(QString::fromUtf8(table.name));
     setGeometry(pixels(kPanelPlace));
 
+    QPushButton *button = nullptr;
     for (const Control &control : table.controls) {
         QWidget *widget = nullptr;
         switch (control.kind) {
@@ -104,9 +105,9 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             break;
         }
         case Kind::Button:
-            button_ = new QPushButton(QString::fromUtf8(control.caption), this);
-            connect(button_, &QPushButton::clicked, this, &Panel::calculate);
-            widget = button_;
+            button = new QPushButton(QString::fromUtf8(control.caption), this);
+            connect(button, &QPushButton::clicked, this, &Panel::calculate);
+            widget = button;
             break;
         }
         widget->setObjectName(QString::fromUtf8(control.name));
@@ -117,7 +118,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
 
     // Return in any field presses the button, as in any desktop calculator.
     for (QLineEdit *field : fields_)
-        connect(field, &QLineEdit::returnPressed, button_, &QPushButton::click);
+        connect(field, &QLineEdit::returnPressed, button, &QPushButton::click);
 
     if (table.resetsResult) {
         const QString zero = QString::fromStdString(calc::resultText(0, calculation_.results.front().unit));

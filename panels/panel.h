@@ -9,7 +9,6 @@
 class QFont;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace calc {
 struct Calculation;
@@ -50,7 +49,6 @@ private:
     std::vector<QLineEdit *> fields_;
     std::vector<QLabel *> results_;
     QLabel *echo_ = nullptr;
-    QPushButton *button_ = nullptr;
 };
 
 } // namespace panels
