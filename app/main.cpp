@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/qtstrings.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    loadQtChineseStrings(app);
     Form1 window;
     window.show();
     return app.exec();

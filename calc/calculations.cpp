@@ -85,6 +85,24 @@ Raw findVoltage(const std::vector<double> &v)
 
 Raw findCurrent(const std::vector<double> &v) { return {Status::Ok, {v[0] / v[1]}}; }
 
+// The echo is one line: each line end a paste brought (CR LF, CR or LF)
+// shows as one space; everything else stays as typed.
+std::string oneLine(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += ' ';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 const Field kVoltage {"电压值不能为空", "电压值不能为0"};
 const Field kImpedance {"阻抗值不能为空", "阻抗值不能为0"};
 const Field kPower {"功率值不能为空", "功率值不能为0"};
@@ -169,7 +187,7 @@ Outcome run(const Calculation &calculation, const std::vector<std::string> &text
         outcome.captions.push_back(resultText(rounded, format.unit));
     }
     if (calculation.echoField)
-        outcome.echo = texts[*calculation.echoField] + std::string(kDistanceUnit);
+        outcome.echo = oneLine(texts[*calculation.echoField]) + std::string(kDistanceUnit);
     return outcome;
 }
 

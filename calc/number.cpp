@@ -1,5 +1,6 @@
 #include "calc/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -7,50 +8,70 @@
 namespace calc {
 namespace {
 
-// UTF-8 of the full-width forms U+FF01..U+FF5E is EF BC xx or EF BD xx;
-// each stands for the ASCII character 0xFEE0 below it.
-bool fullWidthToAscii(std::string_view s, std::size_t i, char &out)
+// Decodes the UTF-8 sequence at s[i] of two or three bytes; gives its
+// length, or 0 where there is none (ASCII, four bytes, or broken).
+std::size_t decode(std::string_view s, std::size_t i, char32_t &code)
 {
-    if (i + 2 >= s.size() || static_cast<unsigned char>(s[i]) != 0xEF)
-        return false;
-    const auto b1 = static_cast<unsigned char>(s[i + 1]);
-    const auto b2 = static_cast<unsigned char>(s[i + 2]);
-    if ((b1 != 0xBC && b1 != 0xBD) || b2 < 0x80 || b2 > 0xBF)
-        return false;
-    const unsigned code = 0xFF00u + ((b1 - 0xBCu) << 6) + (b2 - 0x80u);
-    const char ascii = static_cast<char>(code - 0xFEE0u);
-    const bool wanted = (ascii >= '0' && ascii <= '9') || ascii == '.' || ascii == '+' || ascii == '-' || ascii == 'e'
-        || ascii == 'E';
-    if (!wanted)
-        return false;
-    out = ascii;
-    return true;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const auto continuation = [&](std::size_t k) { return i + k < s.size() && (byte(k) & 0xC0) == 0x80; };
+    if ((byte(0) & 0xE0) == 0xC0 && byte(0) >= 0xC2 && continuation(1)) {
+        code = ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+        return 2;
+    }
+    if ((byte(0) & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
+        code = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+        return code >= 0x800 ? 3 : 0;
+    }
+    return 0;
 }
 
-bool isIdeographicSpace(std::string_view s, std::size_t i) { return s.substr(i, 3) == "\xE3\x80\x80"; }
+// Blanks around a number: space, tab, the line ends a paste brings, and
+// the Unicode space separators (no-break, ideographic and the rest).
+bool isBlank(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A)
+        || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
-// The text with full-width characters folded to ASCII. Bytes that are
-// nothing we read stay as they are, so the grammar refuses them.
-std::string foldFullWidth(std::string_view s)
+// The ASCII character a non-ASCII one stands for in a number, or 0.
+// Chinese input methods type the full-width forms U+FF01..U+FF5E, each
+// 0xFEE0 above its ASCII; typeset text writes the minus sign U+2212.
+char numberCharacter(char32_t c)
+{
+    if (c == 0x2212)
+        return '-';
+    if (isBlank(c))
+        return ' ';
+    if (c < 0xFF01 || c > 0xFF5E)
+        return 0;
+    const char ascii = static_cast<char>(c - 0xFEE0);
+    const bool wanted = (ascii >= '0' && ascii <= '9') || ascii == '.' || ascii == '+' || ascii == '-' || ascii == 'e'
+        || ascii == 'E';
+    return wanted ? ascii : 0;
+}
+
+// The text with every character a number may hold folded to ASCII and
+// every blank to a space. Bytes that are nothing we read stay as they
+// are, so the grammar refuses them.
+std::string fold(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        char ascii;
-        if (fullWidthToAscii(s, i, ascii)) {
+        char32_t code = static_cast<unsigned char>(s[i]);
+        std::size_t length = code < 0x80 ? 1 : decode(s, i, code);
+        const char ascii = length ? numberCharacter(code) : 0;
+        if (ascii) {
             out += ascii;
-            i += 3;
-        } else if (isIdeographicSpace(s, i)) {
-            out += ' ';
-            i += 3;
         } else {
-            out += s[i++];
+            length = std::max<std::size_t>(length, 1);
+            out.append(s.substr(i, length));
         }
+        i += length;
     }
     return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether s is [sign] (digits [. digits*] | . digits) [(e|E) [sign] digits].
@@ -112,12 +133,12 @@ bool isDecimal(std::string_view s, bool &magnitudeAboveOne)
 
 FieldValue readField(std::string_view text)
 {
-    const std::string folded = foldFullWidth(text);
+    const std::string folded = fold(text);
     std::size_t begin = 0;
     std::size_t end = folded.size();
-    while (begin < end && isBlank(folded[begin]))
+    while (begin < end && folded[begin] == ' ')
         ++begin;
-    while (end > begin && isBlank(folded[end - 1]))
+    while (end > begin && folded[end - 1] == ' ')
         --end;
     if (begin == end)
         return {FieldValue::Status::Empty, 0.0};

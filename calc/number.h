@@ -14,8 +14,10 @@ struct FieldValue {
 
 // Reads a field as a decimal number: optional blanks, an optional sign,
 // digits with an optional point, an optional exponent, optional blanks.
-// Full-width digits, signs, point, e/E and the ideographic space read as
-// their ASCII forms, since Chinese input methods type them. The process
+// Blanks are spaces, tabs, line ends and the Unicode space separators, so
+// a paste from a spreadsheet or a terminal reads as typed. Full-width
+// digits, signs, point and e/E read as their ASCII forms, since Chinese
+// input methods type them, and the minus sign U+2212 as "-". The process
 // locale plays no part. A value that underflows reads as zero.
 FieldValue readField(std::string_view text);
 

@@ -3,7 +3,18 @@
 #include "calc/calculations.h"
 #include "calc/number.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,21 +27,40 @@ QRect pixels(const Twips &at) { return {pixels(at.left), pixels(at.top), pixels(
 
 namespace {
 
-// A caption font names the face Debian installs (fonts-arphic-ukai and
-// fonts-arphic-uming) exactly, then the Windows font it stands for. A name
-// that matches no installed font makes Qt search every font for the
-// glyphs, which costs more than the rest of start-up's font work.
-struct CaptionFace {
-    const char *linuxFace;
-    const char *windowsName;
-};
-constexpr CaptionFace kKai {"AR PL UKai CN", "楷体_GB2312"};
-constexpr CaptionFace kSong {"AR PL UMing CN", "宋体"};
+// Each caption font takes the first of its names that is installed: the
+// name the layout gives, the names current Windows gives the same face,
+// then the face Debian installs (fonts-arphic-ukai, fonts-arphic-uming).
+// Asking Qt for a name that matches no installed font makes it search
+// every font for the glyphs, which costs more than the rest of start-up's
+// font work, so the names are looked up once and only the installed one
+// is asked for.
+const char *const kKaiNames[] = {"楷体_GB2312", "楷体", "KaiTi", "AR PL UKai CN"};
+const char *const kSongNames[] = {"宋体", "SimSun", "AR PL UMing CN"};
 
-QFont font(const CaptionFace &face, qreal points)
+template <std::size_t N> QString firstInstalled(const char *const (&names)[N])
+{
+    for (const char *name : names)
+        if (QFontDatabase::hasFamily(QString::fromUtf8(name)))
+            return QString::fromUtf8(name);
+    return QString::fromUtf8(names[0]);
+}
+
+const QString &kaiFace()
+{
+    static const QString face = firstInstalled(kKaiNames);
+    return face;
+}
+
+const QString &songFace()
+{
+    static const QString face = firstInstalled(kSongNames);
+    return face;
+}
+
+QFont font(const QString &face, qreal points)
 {
     QFont f;
-    f.setFamilies({QString::fromUtf8(face.linuxFace), QString::fromUtf8(face.windowsName)});
+    f.setFamilies({face});
     f.setPointSizeF(points);
     // The Kai and Ming faces' hinting programs would run for every glyph
     // and make text layout the dearest part of start-up.
@@ -41,37 +71,155 @@ QFont font(const CaptionFace &face, qreal points)
 QLabel *makeLabel(const Control &control, QWidget *parent)
 {
     auto *label = new QLabel(QString::fromUtf8(control.caption), parent);
-    // What a label shows is never markup: the echo carries typed text.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The fixed captions of two-line height wrap as designed.
     label->setWordWrap(true);
     return label;
 }
 
+// Return and Enter press a focused button as Space does, as on the
+// desktops this program's users come from.
+class Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+// A result, or the echo: one line that fits its box, which the user can
+// select and copy.
+class ResultLabel : public QLabel {
+public:
+    ResultLabel(const QFont &design, QWidget *parent)
+        : QLabel(parent)
+        , design_(design)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A click focuses it; Tab passes it by.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+
+    void setCaption(const QString &caption)
+    {
+        caption_ = caption;
+        fitCaption(this, caption, design_);
+    }
+
+protected:
+    // Qt's labels offer a context menu for links only; this is the one
+    // its text fields have, less what would edit.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const auto item = [](const char *text, QKeySequence::StandardKey key) {
+            return QCoreApplication::translate("QWidgetTextControl", text) + QLatin1Char('\t')
+                + QKeySequence(key).toString(QKeySequence::NativeText);
+        };
+        menu->addAction(item("&Copy", QKeySequence::Copy), this, &ResultLabel::copy)->setEnabled(hasSelectedText());
+        menu->addSeparator();
+        menu->addAction(item("Select All", QKeySequence::SelectAll), this, [this] { setSelection(0, int(text().size())); })
+            ->setEnabled(!text().isEmpty());
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event == QKeySequence::Copy) {
+            copy();
+            event->accept();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+private:
+    // Any part of a caption cut short copies as the whole caption: a part
+    // of a number is no use elsewhere.
+    void copy()
+    {
+        if (hasSelectedText())
+            QGuiApplication::clipboard()->setText(text() == caption_ ? selectedText() : caption_);
+    }
+
+    QFont design_;
+    QString caption_;
+};
+
+namespace {
 } // namespace
 
 void registerFontSubstitutes()
 {
     // The default font writes Chinese in the Song face, as on a Chinese
     // desktop, found by name rather than by searching.
-    QFont::insertSubstitution(QFont().family(), QString::fromUtf8(kSong.linuxFace));
+    QFont::insertSubstitution(QFont().family(), songFace());
 }
 
 QFont captionFont(FontRole role)
 {
     switch (role) {
     case FontRole::Kai12:
-        return font(kKai, 12);
+        return font(kaiFace(), 12);
     case FontRole::Kai105:
-        return font(kKai, 10.5);
+        return font(kaiFace(), 10.5);
     case FontRole::Song12:
-        return font(kSong, 12);
+        return font(songFace(), 12);
     case FontRole::Song9:
-        return font(kSong, 9);
+        return font(songFace(), 9);
     case FontRole::Default:
         break;
     }
     return QFont();
+}
+
+void fitCaption(QLabel *label, const QString &caption, const QFont &design)
+{
+    const qreal room = label->contentsRect().width();
+    const auto width = [&caption](qreal points, const QFont &base) {
+        QFont f = base;
+        f.setPointSizeF(points);
+        return QFontMetricsF(f).horizontalAdvance(caption);
+    };
+    const qreal designPoints = design.pointSizeF();
+    const qreal designWidth = width(designPoints, design);
+    QFont shown = design;
+    QString text = caption;
+    if (designWidth > room) {
+        // Widths grow almost in proportion to the size: start half a point
+        // above the proportional guess and step down.
+        qreal points = std::floor(designPoints * room / designWidth * 2) / 2 + 0.5;
+        points = std::min(points, designPoints - 0.5);
+        while (points >= kSmallestCaptionPoints && width(points, design) > room)
+            points -= 0.5;
+        if (points < kSmallestCaptionPoints) {
+            points = kSmallestCaptionPoints;
+            shown.setPointSizeF(points);
+            text = QFontMetricsF(shown).elidedText(caption, Qt::ElideMiddle, room);
+        }
+        shown.setPointSizeF(points);
+    }
+    label->setFont(shown);
+    label->setText(text);
+    const bool cut = text != caption;
+    label->setToolTip(cut ? caption : QString());
+    // A result named for its fixed caption carries its value here too.
+    const bool named = !label->accessibleName().isEmpty();
+    label->setAccessibleDescription(cut || named ? caption : QString());
 }
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
@@ -82,17 +230,26 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
     setGeometry(pixels(kPanelPlace));
 
     QPushButton *button = nullptr;
+    // A field or result is named, for screen readers, by the fixed caption
+    // that comes before it in the table.
+    QLabel *caption = nullptr;
     for (const Control &control : table.controls) {
         QWidget *widget = nullptr;
         switch (control.kind) {
         case Kind::Label:
+            caption = makeLabel(control, this);
+            widget = caption;
+            break;
         case Kind::Result:
         case Kind::Echo: {
-            QLabel *label = makeLabel(control, this);
-            if (control.kind == Kind::Result)
+            // What a label shows is never markup: the echo carries typed text.
+            auto *label = new ResultLabel(captionFont(control.font), this);
+            if (control.kind == Kind::Result) {
                 results_.push_back(label);
-            if (control.kind == Kind::Echo) {
+                label->setAccessibleName(caption->text());
+            } else {
                 echo_ = label;
+                label->setText(QString::fromUtf8(control.caption));
                 label->hide();
             }
             widget = label;
@@ -101,11 +258,12 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         case Kind::Field: {
             auto *field = new QLineEdit(this);
             fields_.push_back(field);
+            caption->setBuddy(field);
             widget = field;
             break;
         }
         case Kind::Button:
-            button = new QPushButton(QString::fromUtf8(control.caption), this);
+            button = new Button(QString::fromUtf8(control.caption), this);
             connect(button, &QPushButton::clicked, this, &Panel::calculate);
             widget = button;
             break;
@@ -122,9 +280,9 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
 
     if (table.resetsResult) {
         const QString zero = QString::fromStdString(calc::resultText(0, calculation_.results.front().unit));
-        QLabel *result = results_.front();
+        ResultLabel *result = results_.front();
         auto *field = findChild<QLineEdit *>(QString::fromUtf8(table.resetsResult));
-        connect(field, &QLineEdit::textChanged, result, [result, zero] { result->setText(zero); });
+        connect(field, &QLineEdit::textChanged, result, [result, zero] { result->setCaption(zero); });
     }
 }
 
@@ -143,9 +301,9 @@ void Panel::calculate()
         return;
     }
     for (std::size_t i = 0; i < results_.size(); ++i)
-        results_[i]->setText(QString::fromStdString(outcome.captions[i]));
+        results_[i]->setCaption(QString::fromStdString(outcome.captions[i]));
     if (echo_ && outcome.echo) {
-        echo_->setText(QString::fromStdString(*outcome.echo));
+        echo_->setCaption(QString::fromStdString(*outcome.echo));
         echo_->show();
     }
 }

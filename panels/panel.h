@@ -16,6 +16,8 @@ struct Calculation;
 
 namespace panels {
 
+class ResultLabel;
+
 // The only place that knows the twip: 15 twips make one logical pixel,
 // and Qt's own high-DPI scaling takes it from there.
 int pixels(int twips);
@@ -23,9 +25,20 @@ QRect pixels(const Twips &at);
 
 // Chinese in the default font comes from the AR PL Ming face.
 void registerFontSubstitutes();
-// The caption fonts: the AR PL Kai and Ming faces, then the Windows fonts
-// "楷体_GB2312" and "宋体" they stand in for.
+// The caption fonts: "楷体_GB2312" and "宋体" where installed, else the
+// names current Windows gives the same faces, else the AR PL Kai and Ming
+// faces Debian has.
 QFont captionFont(FontRole role);
+
+// The smallest size a caption is shrunk to before its middle gives way.
+inline constexpr qreal kSmallestCaptionPoints = 6;
+
+// Shows a caption on one line in its box: in the design font where it
+// fits, else in the same face at the largest smaller size (in half
+// points) that fits, and only below kSmallestCaptionPoints with its middle
+// replaced by "…", the whole caption then the tooltip and the accessible
+// description.
+void fitCaption(QLabel *label, const QString &caption, const QFont &design);
 
 // A calculator panel built from its table and bound to its calculation.
 class Panel : public QGroupBox {
@@ -47,8 +60,8 @@ signals:
 private:
     const calc::Calculation &calculation_;
     std::vector<QLineEdit *> fields_;
-    std::vector<QLabel *> results_;
-    QLabel *echo_ = nullptr;
+    std::vector<ResultLabel *> results_;
+    ResultLabel *echo_ = nullptr;
 };
 
 } // namespace panels

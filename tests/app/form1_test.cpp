@@ -1,6 +1,9 @@
 #include "app/form1.h"
+#include "app/qtstrings.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,7 +102,27 @@ class Form1Test : public QObject {
     }
     QString caption(const QString &label) const { return find<QLabel>(label)->text(); }
 
+    // Opens the widget's context menu as a right click does and gives its
+    // items, the separators left out.
+    static QStringList contextMenuOf(QWidget *widget)
+    {
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        QStringList items;
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return items;
+        for (QAction *item : menu->actions())
+            if (!item->isSeparator())
+                items << item->text().section('\t', 0, 0);
+        menu->close();
+        return items;
+    }
+
 private slots:
+    void initTestCase() { QVERIFY2(loadQtChineseStrings(*qApp), "Qt's Chinese strings are not installed"); }
+
     void init()
     {
         window = std::make_unique<Form1>();
@@ -400,6 +423,113 @@ private slots:
             order << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(order, (QStringList {"Text13", "Text14", "Text15", "Command7", "Text13"}));
+    }
+
+    void keysOnTheFocusedButtonPressIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        // clang-format off
+        QTest::newRow("Return")       << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter")        << int(Qt::Key_Enter)  << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter)  << int(Qt::KeypadModifier);
+        QTest::newRow("Space")        << int(Qt::Key_Space)  << int(Qt::NoModifier);
+        // clang-format on
+    }
+
+    void keysOnTheFocusedButtonPressIt()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        action("I")->trigger();
+        type("Text10", "1");
+        type("Text11", "8");
+        find<QLineEdit>("Text11")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find<QPushButton>("Command6"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(caption("Label12"), QString("0.12A"));
+        QCOMPARE(QApplication::focusWidget(), find<QPushButton>("Command6"));
+    }
+
+    void aRefusalFromTheFocusedButtonStillShowsItsBox()
+    {
+        action("power")->trigger();
+        type("Text6", "10");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const BoxSeen box = closeBoxOpenedBy([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        QCOMPARE(box.text, QString("阻抗值不能为空"));
+        QVERIFY(caption("Label10").isEmpty());
+    }
+
+    void contextMenusSpeakChinese()
+    {
+        QCOMPARE(contextMenuOf(find<QLineEdit>("Text2")),
+            (QStringList {"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+        type("Text1(0)", "87");
+        type("Text2", "100");
+        QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Return);
+        QCOMPARE(contextMenuOf(find<QLabel>("Label4")), (QStringList {"复制(&C)", "全选"}));
+    }
+
+    void aResultSelectedWithTheMouseIsCopied()
+    {
+        type("Text1(0)", "87");
+        type("Text2", "50");
+        QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Return);
+        auto *result = find<QLabel>("Label4");
+        QCOMPARE(result->text(), QString("104dB"));
+        // A drag from the first character past the last.
+        const int y = result->height() / 3;
+        QTest::mousePress(result, Qt::LeftButton, {}, {0, y});
+        QTest::mouseMove(result, {result->width() / 2, y});
+        QTest::mouseMove(result, {result->width() - 1, y});
+        QTest::mouseRelease(result, Qt::LeftButton, {}, {result->width() - 1, y});
+        QCOMPARE(result->selectedText(), QString("104dB"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("104dB"));
+        // Tab from the last field still goes to the button.
+        find<QLineEdit>("Text2")->setFocus();
+        QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find<QPushButton>("Command1"));
+    }
+
+    void pastedBlanksAroundANumber_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("echo");
+        // clang-format off
+        QTest::newRow("spreadsheet cell") << "10\n"            << "70dB" << "10 米";
+        QTest::newRow("Windows line end") << "10\r\n"         << "70dB" << "10 米";
+        QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
+        QTest::newRow("minus sign")       << "\u22121"         << ""     << "";
+        // clang-format on
+    }
+
+    void pastedBlanksAroundANumber()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        QFETCH(QString, echo);
+        action("SPLDecay")->trigger();
+        type("Text3", "90");
+        auto *distance = find<QLineEdit>("Text4");
+        distance->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        distance->paste();
+        QCOMPARE(distance->text(), pasted);
+        const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_Return); });
+        if (result.isEmpty()) {
+            // A negative distance is read as a number, and has no logarithm.
+            QCOMPARE(box.text, QString("计算结果不是实数，请检查输入值！"));
+            return;
+        }
+        QVERIFY(!box.shown);
+        QCOMPARE(caption("Label5"), result);
+        QCOMPARE(caption("Label6"), echo);
     }
 
     void distanceEchoShowsAfterSuccessOnly()

@@ -44,6 +44,17 @@ const ReadCase kReadCases[] = {
         "87\u3000",
         Status::Ok, 87},
     {"Mixed", "8７.５", Status::Ok, 87.5},
+    // What a paste brings: line ends and other Unicode blanks around it.
+    {"TrailingNewline", "87\n", Status::Ok, 87},
+    {"TrailingCrLf", "100\r\n", Status::Ok, 100},
+    {"LeadingNewlines", "\n\n0.5", Status::Ok, 0.5},
+    {"NoBreakSpaces", "\u00A087\u00A0", Status::Ok, 87},
+    {"NarrowNoBreakSpace", "87\u202F", Status::Ok, 87},
+    {"ThinAndEmSpaces", "\u2009\u200387\u200A", Status::Ok, 87},
+    {"OghamSpace", "\u168087", Status::Ok, 87},
+    {"MediumMathematicalSpace", "87\u205F", Status::Ok, 87},
+    {"UnicodeMinusSign", "\u22125", Status::Ok, -5},
+    {"MinusSignInExponent", "1e\u22123", Status::Ok, 0.001},
     // Too small for a double reads as zero; too large is out of range.
     {"Underflow", "1e-400", Status::Ok, 0},
     {"Subnormal", "4.9e-324", Status::Ok, 4.9e-324},
@@ -63,6 +74,7 @@ const ReadCase kReadCases[] = {
     {"Empty", "", Status::Empty, 0},
     {"BlanksOnly", "   ", Status::Empty, 0},
     {"IdeographicBlanksOnly", "\u3000\u3000", Status::Empty, 0},
+    {"NewlineOnly", "\r\n", Status::Empty, 0},
     // Not numbers.
     {"Letters", "abc", Status::Invalid, 0},
     {"TrailingLetters", "12abc", Status::Invalid, 0},
@@ -83,6 +95,13 @@ const ReadCase kReadCases[] = {
     {"FullWidthComma", "１，５", Status::Invalid, 0},
     {"BrokenUtf8", "8\xEF\xBC", Status::Invalid, 0},
     {"Newline", "8\n7", Status::Invalid, 0},
+    {"NoBreakSpaceInside", "8\u00A07", Status::Invalid, 0},
+    {"CrInside", "1\r0", Status::Invalid, 0},
+    {"TwoMinusSigns", "\u2212-5", Status::Invalid, 0},
+    // Not blanks: zero-width space and the line separator are not Zs.
+    {"ZeroWidthSpace", "87\u200B", Status::Invalid, 0},
+    {"LineSeparator", "87\u2028", Status::Invalid, 0},
+    {"EnDash", "\u20135", Status::Invalid, 0},
 };
 
 // Names the case in test listings instead of dumping its bytes.

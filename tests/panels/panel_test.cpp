@@ -1,10 +1,13 @@
 #include "calc/calculations.h"
 #include "panels/panel.h"
 
+#include <QClipboard>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +23,12 @@ private:
             if (t.command == command)
                 return t;
         qFatal("no panel for command");
+    }
+
+    static QList<QLineEdit *> fieldsOf(const panels::Panel &panel)
+    {
+        // In table order, which is creation order.
+        return panel.findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
     }
 
 private slots:
@@ -102,38 +111,129 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("windowsName");
         QTest::addColumn<qreal>("points");
-        QTest::addColumn<QString>("face"); // what Linux has in its place
-        QTest::newRow("Kai 12") << "SPLmax"
-                                << "Label1(0)"
-                                << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
-        QTest::newRow("Kai 10.5") << "yu"
-                                  << "Label1(11)"
-                                  << "楷体_GB2312" << 10.5 << "AR PL UKai CN";
-        QTest::newRow("Song 12") << "SPLDecay"
-                                 << "Label5"
-                                 << "宋体" << 12.0 << "AR PL UMing CN";
-        QTest::newRow("button") << "dBu"
-                                << "Command3"
-                                << "楷体_GB2312" << 12.0 << "AR PL UKai CN";
+        QTest::addColumn<QString>("face"); // what Debian has in place of the Windows face
+        // clang-format off
+        QTest::newRow("Kai 12")   << "SPLmax"   << "Label1(0)"  << 12.0 << "AR PL UKai CN";
+        QTest::newRow("Kai 10.5") << "yu"       << "Label1(11)" << 10.5 << "AR PL UKai CN";
+        QTest::newRow("Song 12")  << "SPLDecay" << "Label5"     << 12.0 << "AR PL UMing CN";
+        QTest::newRow("button")   << "dBu"      << "Command3"   << 12.0 << "AR PL UKai CN";
+        // clang-format on
     }
 
     void fonts()
     {
         QFETCH(QString, command);
         QFETCH(QString, name);
-        QFETCH(QString, windowsName);
         QFETCH(qreal, points);
         QFETCH(QString, face);
         QWidget parent;
         panels::Panel panel(table(command.toStdString()), &parent);
         auto *widget = panel.findChild<QWidget *>(name);
         QVERIFY(widget);
-        // The installed face by its exact name, then the Windows font.
-        QCOMPARE(widget->font().families(), (QStringList {face, windowsName}));
+        // Only the installed face is asked for, so Qt never searches.
+        QCOMPARE(widget->font().families(), QStringList {face});
         QCOMPARE(widget->font().pointSizeF(), points);
         QCOMPARE(QFontInfo(widget->font()).family(), face);
+    }
+
+    void captionsFitTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("texts"); // the fields in table order
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("designSize"); // whether it fits at the table's size
+        // clang-format off
+        QTest::newRow("result that fits")      << "SPLmax"   << QStringList {"87", "100"}     << "Label4"  << "107dB"        << true;
+        QTest::newRow("short echo fits")       << "SPLDecay" << QStringList {"90", "2"}       << "Label6"  << "2米"          << true;
+        QTest::newRow("echo with decimals")    << "SPLDecay" << QStringList {"90", "12.75"}   << "Label6"  << "12.75米"      << false;
+        QTest::newRow("full-width echo")       << "SPLDecay" << QStringList {"90", "１２．５"} << "Label6"  << "１２．５米"   << false;
+        QTest::newRow("long echo")             << "SPLDecay" << QStringList {"90", "1000.25"} << "Label6"  << "1000.25米"    << false;
+        QTest::newRow("eleven-digit voltage")  << "v"        << QStringList {"1e20", "1"}     << "Label11" << "10000000000V" << false;
+        QTest::newRow("power with its unit")   << "power"    << QStringList {"10000", "0.3"}  << "Label10" << "333333333.3W" << false;
+        QTest::newRow("largest result")        << "power"    << QStringList {"1e150", "1e-3"} << "Label10" << "1E+303W"      << true;
+        // clang-format on
+    }
+
+    void captionsFitTheirBoxes()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        QFETCH(bool, designSize);
+        QWidget parent;
+        panels::Panel panel(table(command.toStdString()), &parent);
+        QList<QLineEdit *> fields = fieldsOf(panel);
+        for (int i = 0; i < texts.size(); ++i)
+            fields[i]->setText(texts[i]);
+        auto *shown = panel.findChild<QLabel *>(label);
+        const QRect box = shown->geometry();
+        const QFont design = shown->font();
+        panel.calculate();
+
+        QCOMPARE(shown->text(), caption);
+        QCOMPARE(shown->geometry(), box);
+        QVERIFY(!shown->wordWrap());
+        QCOMPARE(shown->font().families(), design.families());
+        if (designSize)
+            QCOMPARE(shown->font(), design);
+        else
+            QVERIFY2(shown->font().pointSizeF() < design.pointSizeF(), qPrintable(shown->font().toString()));
+        QVERIFY(shown->font().pointSizeF() >= panels::kSmallestCaptionPoints);
+        const QFontMetricsF metrics(shown->font());
+        QVERIFY2(metrics.horizontalAdvance(caption) <= box.width(),
+            qPrintable(QString("%1 px in %2 px").arg(metrics.horizontalAdvance(caption)).arg(box.width())));
+        QVERIFY(metrics.height() <= box.height());
+        // Half a point larger would not have fitted.
+        if (!designSize) {
+            QFont larger = shown->font();
+            larger.setPointSizeF(larger.pointSizeF() + 0.5);
+            QVERIFY(QFontMetricsF(larger).horizontalAdvance(caption) > box.width());
+        }
+        QVERIFY(shown->toolTip().isEmpty());
+    }
+
+    void aCaptionTooLongForTheSmallestSizeLosesItsMiddle()
+    {
+        QWidget parent;
+        panels::Panel panel(table("SPLDecay"), &parent);
+        QList<QLineEdit *> fields = fieldsOf(panel);
+        const QString distance = "1" + QString(60, '0');
+        fields[0]->setText("90");
+        fields[1]->setText(distance);
+        panel.calculate();
+        auto *echo = panel.findChild<QLabel *>("Label6");
+        QCOMPARE(echo->font().pointSizeF(), panels::kSmallestCaptionPoints);
+        QVERIFY(echo->text().contains(QChar(0x2026)));
+        QVERIFY(echo->text().startsWith("1"));
+        QVERIFY(echo->text().endsWith("米"));
+        QVERIFY(QFontMetricsF(echo->font()).horizontalAdvance(echo->text()) <= echo->width());
+        QCOMPARE(echo->toolTip(), distance + "米");
+        QCOMPARE(echo->accessibleDescription(), distance + "米");
+        // A copied part of it is the whole caption.
+        echo->setSelection(0, 3);
+        QTest::keyClick(echo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), distance + "米");
+
+        // A short caption afterwards is whole again, in the table's font.
+        fields[1]->setText("2");
+        panel.calculate();
+        QCOMPARE(echo->text(), QString("2米"));
+        QCOMPARE(echo->font(), panels::captionFont(panels::FontRole::Kai12));
+        QVERIFY(echo->toolTip().isEmpty());
+    }
+
+    void resultsCanBeSelectedButTabPassesThem()
+    {
+        QWidget parent;
+        panels::Panel panel(table("dBu"), &parent);
+        for (QLabel *label : panel.findChildren<QLabel *>()) {
+            const bool result = QRegularExpression("^Label([4-9]|1[0-3])$").match(label->objectName()).hasMatch();
+            QCOMPARE(bool(label->textInteractionFlags() & Qt::TextSelectableByMouse), result);
+            QVERIFY(!(label->focusPolicy() & Qt::TabFocus));
+        }
     }
 
     void fieldsKeepTheDefaultFont()
