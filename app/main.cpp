@@ -28,6 +28,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // The X11 window class, and on Wayland the app id: what ties the window
+    // to its desktop entry in a dock.
+    QApplication::setApplicationName(QStringLiteral("Kelvane"));
+    QApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     loadQtChineseStrings(app);
     Form1 window;
     window.show();

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,16 +32,31 @@ namespace {
 // name the layout gives, the names current Windows gives the same face,
 // then the face Debian installs (fonts-arphic-ukai, fonts-arphic-uming).
 // Asking Qt for a name that matches no installed font makes it search
-// every font for the glyphs, which costs more than the rest of start-up's
-// font work, so the names are looked up once and only the installed one
-// is asked for.
+// every font for the glyphs, so only the installed name is asked for.
 const char *const kKaiNames[] = {"楷体_GB2312", "楷体", "KaiTi", "AR PL UKai CN"};
 const char *const kSongNames[] = {"宋体", "SimSun", "AR PL UMing CN"};
+
+// Whether a font of this family is installed, under any of its names (a
+// Windows face is "SimSun" and "宋体" at once). fontconfig's list answers
+// from memory; Qt's own check runs fontconfig's whole substitution
+// configuration for every name it does not know.
+bool installed(const char *family)
+{
+    FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
 
 template <std::size_t N> QString firstInstalled(const char *const (&names)[N])
 {
     for (const char *name : names)
-        if (QFontDatabase::hasFamily(QString::fromUtf8(name)))
+        if (installed(name))
             return QString::fromUtf8(name);
     return QString::fromUtf8(names[0]);
 }

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,7 +41,7 @@ int stepsFromEnvironment()
 {
     bool ok = false;
     const int steps = qEnvironmentVariableIntValue("KELVANE_MONKEY_STEPS", &ok);
-    return ok ? steps : 3000;
+    return ok ? steps : 10000;
 }
 
 // A panel's labels and fields as the user sees them.
@@ -119,7 +121,34 @@ class MonkeyTest : public QObject {
             for (QChar &c : text)
                 c = QChar(c.unicode() + 0xFEE0); // the full-width form
         }
+        if (below(8) == 0)
+            text.replace('-', QChar(0x2212)); // the typeset minus
         return text;
+    }
+
+    // What a paste from a spreadsheet, a terminal or a web page brings: a
+    // number among blanks and line ends, or a long run of digits.
+    QString randomPaste()
+    {
+        static const QStringList blanks {"\n", "\r\n", "\r", "\t", " ", "\u00A0", "\u202F", "\u2009", "\u3000"};
+        const auto someBlanks = [this] {
+            QString b;
+            for (int i = below(3); i > 0; --i)
+                b += blanks[below(int(blanks.size()))];
+            return b;
+        };
+        QString number;
+        if (below(3) == 0) {
+            for (int i = 1 + below(400); i > 0; --i)
+                number += QChar('0' + below(10));
+            if (below(2))
+                number.insert(below(int(number.size())), '.');
+        } else {
+            number = randomNumber();
+        }
+        if (below(10) == 0)
+            number.insert(below(int(number.size()) + 1), blanks[below(int(blanks.size()))]); // inside: no number
+        return someBlanks() + number + someBlanks();
     }
 
     QString randomText()
@@ -217,17 +246,33 @@ class MonkeyTest : public QObject {
 
         for (const QLabel *label : window_->findChildren<QLabel *>()) {
             const auto unit = resultUnits_.find(label->objectName());
+            if (unit == resultUnits_.end() && label->objectName() != "Label6")
+                continue;
+            // Every result shows on one line within its box; one cut short
+            // carries the whole caption in its tooltip.
+            const QString text = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+            if (!label->toolTip().isEmpty() && !label->text().contains(QChar(0x2026)))
+                return QString("%1 has a tooltip but shows '%2' after %3").arg(label->objectName(), label->text(), why);
+            if (const qreal width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+                width > label->width() || label->font().pointSizeF() < panels::kSmallestCaptionPoints)
+                return QString("%1 shows '%2' %3 px wide at %4 pt in %5 px after %6")
+                    .arg(label->objectName(), text.left(80))
+                    .arg(width)
+                    .arg(label->font().pointSizeF())
+                    .arg(label->width())
+                    .arg(why);
             if (unit == resultUnits_.end())
                 continue;
-            const QString text = label->text();
             const bool fine = text.isEmpty() || (label->objectName() == "Label4" && text == "0dB")
                 || testsupport::isResultText(text.toStdString(), unit->second.toStdString());
             if (!fine)
                 return QString("%1 shows '%2' after %3").arg(label->objectName(), text.left(80), why);
         }
-        if (const auto *echo = window_->findChild<QLabel *>("Label6");
-            echo && !echo->isHidden() && !echo->text().endsWith("米"))
-            return QString("Label6 shows '%1' after %2").arg(echo->text().left(80), why);
+        if (const auto *echo = window_->findChild<QLabel *>("Label6"); echo && !echo->isHidden()) {
+            const QString caption = echo->toolTip().isEmpty() ? echo->text() : echo->toolTip();
+            if (!caption.endsWith("米") || caption.contains('\n') || caption.contains('\r'))
+                return QString("Label6 shows '%1' after %2").arg(caption.left(80), why);
+        }
         return {};
     }
 
@@ -276,6 +321,13 @@ private slots:
                     panelChosen_ = true;
                 else if (lastBox_ != "Kelvane|Kelvane V1.2")
                     QFAIL(qPrintable(QString("seed %1 step %2: About box said '%3'").arg(seed).arg(i).arg(lastBox_)));
+            } else if (kind < 25) {
+                const QString text = randomPaste();
+                why = QString("pasting %1 characters into %2").arg(text.size()).arg(field->objectName());
+                if (below(2))
+                    field->clear();
+                QGuiApplication::clipboard()->setText(text);
+                step([&] { field->paste(); });
             } else if (kind < 40) {
                 const QString text = randomNumber();
                 why = QString("typing the number %1 into %2").arg(text, field->objectName());

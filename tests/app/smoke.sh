@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program on a real X server (Xvfb): its window must map
-# with its title and a size the user cannot change. Saves a screenshot.
+# with its title, a size the user cannot change, and the window class its
+# desktop entry names. Saves a screenshot.
+#   smoke.sh PROGRAM SCREENSHOT DESKTOP-ENTRY
 set -euo pipefail
 program=$1
 screenshot=$2
+entry=$3
 title="Kelvane V1.2"
 
 work=$(mktemp -d)
@@ -39,6 +42,12 @@ min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 echo "size hints: minimum $min, maximum $max"
 [ -n "$min" ] && [ "$min" = "$max" ] || { echo "the window can be resized"; exit 1; }
+
+# WM_CLASS(STRING) = "kelvane", "Kelvane": instance, then class.
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+echo "window class: '$class', desktop entry: '$wanted'"
+[ -n "$class" ] && [ "$class" = "$wanted" ] || { echo "the window class does not match the desktop entry"; exit 1; }
 
 sleep 0.3 # let the first paint land
 mkdir -p "$(dirname "$screenshot")"
