@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <fontconfig/fontconfig.h>
 
@@ -31,10 +32,15 @@ namespace {
 // Each caption font takes the first of its names that is installed: the
 // name the layout gives, the names current Windows gives the same face,
 // then the face Debian installs (fonts-arphic-ukai, fonts-arphic-uming).
-// Asking Qt for a name that matches no installed font makes it search
-// every font for the glyphs, so only the installed name is asked for.
-const char *const kKaiNames[] = {"楷体_GB2312", "楷体", "KaiTi", "AR PL UKai CN"};
-const char *const kSongNames[] = {"宋体", "SimSun", "AR PL UMing CN"};
+// Without a Kai face the captions are set in the Song face, whose glyphs
+// are as wide; without either, in the other Chinese faces the package may
+// have brought instead. Asking Qt for a name that matches no installed
+// font makes it search every font, and the face it lands on may be wider
+// than the boxes, so only an installed name is asked for.
+const std::vector<const char *> kKaiNames {"楷体_GB2312", "楷体", "KaiTi", "AR PL UKai CN"};
+const std::vector<const char *> kSongNames {"宋体", "SimSun", "AR PL UMing CN"};
+const std::vector<const char *> kOtherChineseFaces {
+    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
 
 // Whether a font of this family is installed, under any of its names (a
 // Windows face is "SimSun" and "宋体" at once). fontconfig's list answers
@@ -53,23 +59,24 @@ bool installed(const char *family)
     return found;
 }
 
-template <std::size_t N> QString firstInstalled(const char *const (&names)[N])
+QString firstInstalled(std::initializer_list<const std::vector<const char *> *> lists)
 {
-    for (const char *name : names)
-        if (installed(name))
-            return QString::fromUtf8(name);
-    return QString::fromUtf8(names[0]);
+    for (const std::vector<const char *> *names : lists)
+        for (const char *name : *names)
+            if (installed(name))
+                return QString::fromUtf8(name);
+    return QString::fromUtf8(lists.begin()[0]->front());
 }
 
 const QString &kaiFace()
 {
-    static const QString face = firstInstalled(kKaiNames);
+    static const QString face = firstInstalled({&kKaiNames, &kSongNames, &kOtherChineseFaces});
     return face;
 }
 
 const QString &songFace()
 {
-    static const QString face = firstInstalled(kSongNames);
+    static const QString face = firstInstalled({&kSongNames, &kOtherChineseFaces});
     return face;
 }
 

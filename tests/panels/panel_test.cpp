@@ -195,6 +195,39 @@ private slots:
         QVERIFY(shown->toolTip().isEmpty());
     }
 
+    // Every fixed caption, button and panel title shows whole in its box,
+    // in whichever faces this machine gives the captions.
+    void fixedCaptionsFitTheirBoxes()
+    {
+        QWidget parent;
+        for (const panels::PanelTable &t : panels::panelTables()) {
+            panels::Panel panel(t, &parent);
+            QVERIFY2(panel.fontMetrics().horizontalAdvance(panel.title()) < panel.width(), t.name);
+            for (const panels::Control &control : t.controls) {
+                auto *widget = panel.findChild<QWidget *>(QString::fromUtf8(control.name));
+                const QFontMetrics metrics(widget->font());
+                QRect needed;
+                if (control.kind == Kind::Label) {
+                    const QRect box = widget->contentsRect();
+                    needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(control.caption));
+                } else if (control.kind == Kind::Button) {
+                    needed = QRect(0, 0, metrics.horizontalAdvance(QString::fromUtf8(control.caption)), metrics.height());
+                } else {
+                    continue;
+                }
+                QVERIFY2(needed.width() <= widget->width() && needed.height() <= widget->height(),
+                    qPrintable(QString("%1 needs %2 x %3 px in %4 x %5 (%6)")
+                                   .arg(control.name)
+                                   .arg(needed.width())
+                                   .arg(needed.height())
+                                   .arg(widget->width())
+                                   .arg(widget->height())
+                                   .arg(QFontInfo(widget->font()).family())));
+            }
+        }
+    }
+
     void aCaptionTooLongForTheSmallestSizeLosesItsMiddle()
     {
         QWidget parent;
