@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Installs the package as a user would on a fresh Debian 12: a minimal
+# root made by debootstrap, `apt-get install --no-install-recommends` of
+# the .deb. It must bring a Chinese font and Qt's Chinese strings, a font
+# must cover every character the window shows, and the program must open
+# its window (on the host's Xvfb) with the class its desktop entry names.
+# Needs root and Debian's archive; without root it is skipped (77).
+#   fresh_install_test.sh SOURCE-DIR PACKAGE-DIR SCREENSHOT
+set -euo pipefail
+source=$1
+packages=$2
+screenshot=$3
+id=org.kelvane.kelvane
+
+[ "$(id -u)" -eq 0 ] || { echo "needs root for debootstrap and chroot: skipped"; exit 77; }
+deb=$(ls "$packages"/kelvane_*_amd64.deb)
+
+work=$(mktemp -d)
+root="$work/root"
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  # End whatever still runs inside the root, then unmount all under it
+  # before anything is deleted.
+  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
+  done
+  findmnt -rn -o TARGET | { grep "^$root/" || true; } | sort -r | while read -r mount; do umount -l "$mount"; done
+  if findmnt -rn -o TARGET | grep -q "^$root/"; then
+    echo "left mounted under $root, not deleting it"
+  else
+    rm -rf --one-file-system "$work"
+  fi
+}
+trap cleanup EXIT
+
+mirror=$(sed -n 's/^URIs: *\(http[^ ]*debian\)$/\1/p; s/^deb \(http[^ ]*debian\) bookworm .*/\1/p' \
+  /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | head -1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+echo "== debootstrap from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+  { tail -20 "$work/debootstrap.log"; exit 1; }
+mount -t proc proc "$root/proc"
+in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
+
+echo "== apt-get install --no-install-recommends $(basename "$deb")"
+cp "$deb" "$root/tmp/"
+in_root apt-get update -q >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
+  { tail -30 "$work/apt.log"; exit 1; }
+echo "pulled in: $(sed -n 's/^Setting up \([^ :]*\).*/\1/p' "$work/apt.log" | tr '\n' ' ')"
+in_root dpkg-query -W -f='${Status}\n' qt6-translations-l10n | grep -q 'install ok installed' ||
+  { echo "Qt's Chinese strings did not come with it"; exit 1; }
+[ -f "$root/usr/share/qt6/translations/qtbase_zh_CN.qm" ] || { echo "no qtbase_zh_CN.qm"; exit 1; }
+
+echo "== the window on Xvfb"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=":$(cat "$work/display")"
+mkdir -m 700 "$root/tmp/runtime"
+# X's abstract socket reaches into the root.
+in_root DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime kelvane >"$work/run.log" 2>&1 &
+window=
+for _ in $(seq 200); do
+  window=$(DISPLAY="$display" xwininfo -name "Kelvane V1.2" 2>/dev/null | awk '/Window id:/ {print $4}') || true
+  [ -n "$window" ] && DISPLAY="$display" xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+  window=
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "no window"; cat "$work/run.log"; exit 1; }
+class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+wanted=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+echo "window $window, class '$class', desktop entry '$wanted'"
+[ "$class" = "$wanted" ] || { echo "the window class does not match the desktop entry"; exit 1; }
+sleep 0.3
+DISPLAY="$display" xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+echo "screenshot: $screenshot"
+
+echo "== a font for every character the window shows"
+# fontconfig's tools only, no font: they come with the package or not at all.
+in_root apt-get install -y -q --no-install-recommends fontconfig >>"$work/apt.log" 2>&1
+chars=$(cat "$source"/panels/tables.cpp "$source"/app/form1.cpp "$source"/calc/calculations.cpp |
+  /usr/bin/python3 -c "import sys; print(' '.join(sorted({'%x' % ord(c) for c in sys.stdin.read() if ord(c) >= 0x2e80})))")
+faces=$(in_root fc-list ":charset=$chars" family)
+echo "$(wc -w <<<"$chars") characters, covered by: $(tr '\n' ';' <<<"$faces")"
+[ -n "$faces" ] || { echo "no installed font has every character: captions would show empty boxes"; exit 1; }
+echo "fresh install brings what the window needs"
