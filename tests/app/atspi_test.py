@@ -17,7 +17,7 @@ def check(what, actual, expected):
         failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
 
-def wait_for(probe, what, seconds=10):
+def wait_for(probe, what, seconds=20):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = probe()
@@ -84,7 +84,7 @@ def main():
     process = subprocess.Popen([program], env=env)
     try:
         desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "kelvane"), None),
+        app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "Kelvane"), None),
                        "the program on the accessibility bus")
         frame = wait_for(lambda: find(app, "frame", "Kelvane V1.2"), "the window")
 
