@@ -29,6 +29,17 @@ const calc::Calculation &pick(const std::string &line)
     return all[line.empty() ? 0 : static_cast<unsigned char>(line[0]) % all.size()];
 }
 
+// The text as typed, with each line end (CR LF, CR or LF) as one space.
+std::string oneLine(std::string text)
+{
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    for (char &c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 bool isOwnMessage(const calc::Calculation &c, const std::string &message)
 {
     if (message == calc::kOutOfRangeMessage || message == calc::kNotRealMessage)
@@ -97,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("malformed caption", caption);
         checkReadBack(caption, unit, calc::round(raw.values[i], c.results[i].places));
     }
-    if (c.echoField && outcome.echo != texts[*c.echoField] + std::string(calc::kDistanceUnit))
-        fail("the echo is not the text as typed", outcome.echo.value_or("(none)"));
+    if (c.echoField && outcome.echo != oneLine(texts[*c.echoField]) + std::string(calc::kDistanceUnit))
+        fail("the echo is not the text as typed, on one line", outcome.echo.value_or("(none)"));
     if (!c.echoField && outcome.echo)
         fail("an echo from a calculation without one", *outcome.echo);
     return 0;
