@@ -15,32 +15,6 @@
 
 namespace {
 
-struct MenuCommand {
-    const char *name;
-    const char *caption;
-};
-
-struct Heading {
-    const char *name;
-    const char *caption;
-    std::vector<MenuCommand> commands;
-};
-
-// Every command but "ver" shows the panel of the same command.
-const std::vector<Heading> kMenuBar {
-    {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
-    {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
-    {"d", "动态处理", {{"yu", "限幅器阈值"}}},
-    {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
-    {"sm", "说明", {{"ver", "版本"}}},
-};
-
-// The client area below the menu bar, in twips.
-constexpr int kClientWidth = 4995;
-constexpr int kClientHeight = 5085;
-
-const QString kVersionTitle = QStringLiteral("Kelvane V" KELVANE_VERSION);
-
 // The five headings must fit the fixed width of the window, "说明" included:
 // the menu bar's style is the application's, with a little less padding.
 class CompactMenuBarStyle : public QProxyStyle {
@@ -63,7 +37,7 @@ Form1::Form1(QWidget *parent)
             | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kVersionTitle);
+    setWindowTitle(QString::fromStdString(panels::windowTitle()));
 
     QIcon icon;
     for (int size : {KELVANE_WINDOW_ICON_SIZES})
@@ -73,7 +47,7 @@ Form1::Form1(QWidget *parent)
     panels::registerFontSubstitutes();
 
     clientArea_ = new QWidget(this);
-    clientArea_->setFixedSize(panels::pixels(kClientWidth), panels::pixels(kClientHeight));
+    clientArea_->setFixedSize(panels::pixels(panels::kClientWidth), panels::pixels(panels::kClientHeight));
     setCentralWidget(clientArea_);
     panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
@@ -105,17 +79,17 @@ void Form1::createMenus()
     auto *panelCommands = new QActionGroup(this);
     panelCommands->setExclusive(true);
 
-    for (const Heading &heading : kMenuBar) {
+    for (const panels::Heading &heading : panels::menuBar()) {
         QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption));
         menu->setObjectName(QString::fromUtf8(heading.name));
-        for (const MenuCommand &command : heading.commands) {
+        for (const panels::MenuCommand &command : heading.commands) {
             QAction *action = menu->addAction(QString::fromUtf8(command.caption));
             action->setObjectName(QString::fromUtf8(command.name));
             const auto &tables = panels::panelTables();
             const auto table = std::find_if(
                 tables.begin(), tables.end(), [&](const panels::PanelTable &t) { return t.command == command.name; });
             if (table == tables.end()) {
-                connect(action, &QAction::triggered, this, [this] { showMessage(this, kVersionTitle); });
+                connect(action, &QAction::triggered, this, [this] { showMessage(this, QString::fromStdString(panels::windowTitle())); });
                 continue;
             }
             action->setCheckable(true);

@@ -4,9 +4,6 @@
 
 class QWidget;
 
-// The title of every message box.
-inline const QString kApplicationTitle = QStringLiteral("Kelvane");
-
 // The program's one kind of modal box: the title, the text as plain text,
 // one OK button reading "确定" and no icon. Returns once dismissed.
 void showMessage(QWidget *parent, const QString &text);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
+
+#include <fast_float/fast_float.h>
 
 namespace calc {
 namespace {
@@ -75,57 +78,30 @@ std::string fold(std::string_view s)
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether s is [sign] (digits [. digits*] | . digits) [(e|E) [sign] digits].
-// Also tells whether the magnitude is at least 1.
-bool isDecimal(std::string_view s, bool &magnitudeAboveOne)
+bool isDecimal(std::string_view s)
 {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         ++i;
-    // The power of ten of the first significant digit, to tell an overflow
-    // from an underflow.
-    long long leadPower = 0;
-    long long intDigits = 0;
     std::size_t digits = 0;
-    for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
-        if (intDigits > 0 || s[i] != '0')
-            ++intDigits;
-    }
-    bool seenSignificant = intDigits > 0;
-    if (seenSignificant)
-        leadPower = intDigits - 1;
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        ++digits;
     if (i < s.size() && s[i] == '.') {
-        ++i;
-        long long fraction = 0;
-        while (i < s.size() && isDigit(s[i])) {
-            ++fraction;
-            if (!seenSignificant && s[i] != '0') {
-                seenSignificant = true;
-                leadPower = -fraction;
-            }
-            ++i;
+        for (++i; i < s.size() && isDigit(s[i]); ++i)
             ++digits;
-        }
     }
     if (digits == 0)
         return false;
-    long long exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        bool negative = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            negative = s[i++] == '-';
-        const std::size_t first = i;
-        while (i < s.size() && isDigit(s[i])) {
-            if (exponent < 1'000'000'000)
-                exponent = exponent * 10 + (s[i] - '0');
             ++i;
-        }
+        const std::size_t first = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
         if (i == first)
             return false;
-        if (negative)
-            exponent = -exponent;
     }
-    magnitudeAboveOne = seenSignificant && leadPower + exponent >= 0;
     return i == s.size();
 }
 
@@ -144,23 +120,21 @@ FieldValue readField(std::string_view text)
         return {FieldValue::Status::Empty, 0.0};
 
     std::string_view number(folded.data() + begin, end - begin);
-    bool large = false;
-    if (!isDecimal(number, large))
+    if (!isDecimal(number))
         return {FieldValue::Status::Invalid, 0.0};
 
-    // from_chars takes no leading '+', and is exact and locale-free.
+    // fast_float takes no leading '+'. It rounds correctly to the nearest
+    // double and ignores the locale, in the native build and in the
+    // WebAssembly one alike; too large gives infinity, too small zero.
     const bool negative = number.front() == '-';
     if (number.front() == '+' || negative)
         number.remove_prefix(1);
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (large)
-            return {FieldValue::Status::TooLarge, 0.0};
-        value = 0.0;
-    } else if (ec != std::errc() || ptr != number.data() + number.size()) {
+    const auto [ptr, ec] = fast_float::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || ptr != number.data() + number.size())
         return {FieldValue::Status::Invalid, 0.0};
-    }
+    if (std::isinf(value))
+        return {FieldValue::Status::TooLarge, 0.0};
     return {FieldValue::Status::Ok, negative ? -value : value};
 }
 
@@ -176,10 +150,12 @@ std::string resultText(double rounded, std::string_view unit)
     if (rounded == 0.0)
         return "0" + std::string(unit);
 
-    // 15 significant digits, exactly rounded from the double: d.dddddddddddddde±x
+    // 15 significant digits, exactly rounded from the double by the C
+    // library's printf: d.dddddddddddddde±x. The character after the first
+    // digit is the locale's decimal mark, and is skipped.
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::scientific, 14);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const int length = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(rounded));
+    const std::string_view sci(buf, static_cast<std::size_t>(length));
     const std::size_t ePos = sci.find('e');
     std::string digits;
     digits += sci[0];

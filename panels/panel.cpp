@@ -29,18 +29,12 @@ QRect pixels(const Twips &at) { return {pixels(at.left), pixels(at.top), pixels(
 
 namespace {
 
-// Each caption font takes the first of its names that is installed: the
-// name the layout gives, the names current Windows gives the same face,
-// then the face Debian installs (fonts-arphic-ukai, fonts-arphic-uming).
-// Without a Kai face the captions are set in the Song face, whose glyphs
-// are as wide; without either, in the other Chinese faces the package may
-// have brought instead. Asking Qt for a name that matches no installed
-// font makes it search every font, and the face it lands on may be wider
-// than the boxes, so only an installed name is asked for.
-const std::vector<const char *> kKaiNames {"楷体_GB2312", "楷体", "KaiTi", "AR PL UKai CN"};
-const std::vector<const char *> kSongNames {"宋体", "SimSun", "AR PL UMing CN"};
-const std::vector<const char *> kOtherChineseFaces {
-    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+// Each caption font takes the first of its names that is installed (see
+// table.h). Without a Kai face the captions are set in the Song face,
+// whose glyphs are as wide; without either, in another Chinese face the
+// package may have brought instead. Asking Qt for a name that matches no
+// installed font makes it search every font, and the face it lands on may
+// be wider than the boxes, so only an installed name is asked for.
 
 // Whether a font of this family is installed, under any of its names (a
 // Windows face is "SimSun" and "宋体" at once). fontconfig's list answers
@@ -70,13 +64,13 @@ QString firstInstalled(std::initializer_list<const std::vector<const char *> *> 
 
 const QString &kaiFace()
 {
-    static const QString face = firstInstalled({&kKaiNames, &kSongNames, &kOtherChineseFaces});
+    static const QString face = firstInstalled({&kaiFaces(), &songFaces(), &otherChineseFaces()});
     return face;
 }
 
 const QString &songFace()
 {
-    static const QString face = firstInstalled({&kSongNames, &kOtherChineseFaces});
+    static const QString face = firstInstalled({&songFaces(), &otherChineseFaces()});
     return face;
 }
 

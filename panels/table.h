@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,5 +44,37 @@ const std::vector<PanelTable> &panelTables();
 
 // Where the visible panel sits in the window's client area, and its size.
 inline constexpr Twips kPanelPlace {120, 120, 4575, 4700};
+
+// The client area below the menu bar.
+inline constexpr int kClientWidth = 4995;
+inline constexpr int kClientHeight = 5085;
+
+// The title of every message box, and the window's (the About box's text).
+inline constexpr std::string_view kApplicationTitle = "Kelvane";
+const std::string &windowTitle();
+
+struct MenuCommand {
+    const char *name;
+    const char *caption;
+};
+
+struct Heading {
+    const char *name;
+    const char *caption;
+    std::vector<MenuCommand> commands;
+};
+
+// The menu bar, left to right. Every command but kAboutCommand shows the
+// panel of the same command.
+const std::vector<Heading> &menuBar();
+inline constexpr std::string_view kAboutCommand = "ver";
+
+// The faces the captions ask for, first the names the layout gives, then
+// the names current Windows and Apple systems give the same faces, then
+// those of Debian's fonts.
+const std::vector<const char *> &kaiFaces();
+const std::vector<const char *> &songFaces();
+// Chinese faces a Debian machine may have in place of the AR PL ones.
+const std::vector<const char *> &otherChineseFaces();
 
 } // namespace panels

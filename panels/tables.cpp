@@ -87,4 +87,41 @@ const std::vector<PanelTable> &panelTables()
     return tables;
 }
 
+const std::string &windowTitle()
+{
+    static const std::string title = std::string(kApplicationTitle) + " V" KELVANE_VERSION;
+    return title;
+}
+
+const std::vector<Heading> &menuBar()
+{
+    static const std::vector<Heading> headings {
+        {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
+        {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
+        {"d", "动态处理", {{"yu", "限幅器阈值"}}},
+        {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
+        {"sm", "说明", {{"ver", "版本"}}},
+    };
+    return headings;
+}
+
+const std::vector<const char *> &kaiFaces()
+{
+    static const std::vector<const char *> faces {"楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
+    return faces;
+}
+
+const std::vector<const char *> &songFaces()
+{
+    static const std::vector<const char *> faces {"宋体", "SimSun", "Songti SC", "STSong", "AR PL UMing CN"};
+    return faces;
+}
+
+const std::vector<const char *> &otherChineseFaces()
+{
+    static const std::vector<const char *> faces {
+        "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+    return faces;
+}
+
 } // namespace panels
