@@ -247,15 +247,14 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
     setGeometry(pixels(kPanelPlace));
 
     QPushButton *button = nullptr;
-    // A field or result is named, for screen readers, by the fixed caption
-    // that comes before it in the table.
-    QLabel *caption = nullptr;
     for (const Control &control : table.controls) {
         QWidget *widget = nullptr;
+        // A field or result is named, for screen readers, by its caption.
+        const Control *named = captionOf(table, control);
+        const auto caption = [&] { return findChild<QLabel *>(QString::fromUtf8(named->name)); };
         switch (control.kind) {
         case Kind::Label:
-            caption = makeLabel(control, this);
-            widget = caption;
+            widget = makeLabel(control, this);
             break;
         case Kind::Result:
         case Kind::Echo: {
@@ -263,7 +262,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             auto *label = new ResultLabel(captionFont(control.font), this);
             if (control.kind == Kind::Result) {
                 results_.push_back(label);
-                label->setAccessibleName(caption->text());
+                label->setAccessibleName(QString::fromUtf8(named->caption));
             } else {
                 echo_ = label;
                 label->setText(QString::fromUtf8(control.caption));
@@ -275,7 +274,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         case Kind::Field: {
             auto *field = new QLineEdit(this);
             fields_.push_back(field);
-            caption->setBuddy(field);
+            caption()->setBuddy(field);
             widget = field;
             break;
         }

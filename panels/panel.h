@@ -30,9 +30,6 @@ void registerFontSubstitutes();
 // faces Debian has.
 QFont captionFont(FontRole role);
 
-// The smallest size a caption is shrunk to before its middle gives way.
-inline constexpr qreal kSmallestCaptionPoints = 6;
-
 // Shows a caption on one line in its box: in the design font where it
 // fits, else in the same face at the largest smaller size (in half
 // points) that fits, and only below kSmallestCaptionPoints with its middle

@@ -42,6 +42,14 @@ struct PanelTable {
 // The seven panels in menu order.
 const std::vector<PanelTable> &panelTables();
 
+// The fixed caption that names a field or a result for screen readers:
+// the last label before it in its table.
+const Control *captionOf(const PanelTable &table, const Control &control);
+
+// A result too wide for its box is set smaller, down to this size in
+// points; only then does its middle give way to "…".
+inline constexpr double kSmallestCaptionPoints = 6;
+
 // Where the visible panel sits in the window's client area, and its size.
 inline constexpr Twips kPanelPlace {120, 120, 4575, 4700};
 

@@ -87,6 +87,18 @@ const std::vector<PanelTable> &panelTables()
     return tables;
 }
 
+const Control *captionOf(const PanelTable &table, const Control &control)
+{
+    const Control *caption = nullptr;
+    for (const Control &c : table.controls) {
+        if (&c == &control)
+            return caption;
+        if (c.kind == Kind::Label)
+            caption = &c;
+    }
+    return nullptr;
+}
+
 const std::string &windowTitle()
 {
     static const std::string title = std::string(kApplicationTitle) + " V" KELVANE_VERSION;

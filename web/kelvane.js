@@ -1,0 +1,337 @@
+// Builds the window Form1 from the tables the core module carries, and runs
+// every calculation in that module: the page writes no caption, message,
+// unit or position of its own, only how the desktop window behaves.
+import createCore from './core.js';
+
+const core = await createCore();
+const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
+
+// The only place that knows the twip: 15 twips make one CSS pixel.
+const px = (twips) => Math.round(twips / 15);
+
+function place(element, [left, top, width, height]) {
+  Object.assign(element.style, {left: `${px(left)}px`, top: `${px(top)}px`, width: `${px(width)}px`,
+    height: `${px(height)}px`});
+}
+
+function utf8(text) {
+  const length = core.lengthBytesUTF8(text);
+  const pointer = core._malloc(length + 1);
+  core.stringToUTF8(text, pointer, length + 1);
+  return [pointer, length];
+}
+
+// The panel command's calculation on the fields' texts: {refusal} or
+// {captions, echo}.
+function run(command, texts) {
+  const strings = texts.map(utf8);
+  const pointers = core._malloc(4 * strings.length + 4);
+  const lengths = core._malloc(4 * strings.length + 4);
+  strings.forEach(([pointer, length], i) => {
+    core.HEAP32[(pointers >> 2) + i] = pointer;
+    core.HEAP32[(lengths >> 2) + i] = length;
+  });
+  const [name] = utf8(command);
+  const answer = JSON.parse(core.UTF8ToString(core._kelvane_run(name, pointers, lengths, strings.length)));
+  [name, pointers, lengths, ...strings.map(([pointer]) => pointer)].forEach((p) => core._free(p));
+  return answer;
+}
+
+// The font of a role: its faces in order of choice, then a generic family.
+function fontOf(role) {
+  const font = layout.fonts[role];
+  return {family: [...font.faces.map((face) => `"${face}"`), 'serif'].join(', '), points: font.points};
+}
+
+const measure = document.createElement('canvas').getContext('2d');
+function textWidth(text, font, points) {
+  measure.font = `${points}pt ${font.family}`;
+  return measure.measureText(text).width;
+}
+
+// A caption on one line in its box: in the table's font where it fits,
+// else in the same face at the largest smaller size (in half points) that
+// fits; below the smallest size its middle gives way to "…" and the whole
+// caption is its tooltip and accessible description.
+function fitCaption(element, caption, font) {
+  const room = element.room;
+  const designWidth = textWidth(caption, font, font.points);
+  let points = font.points;
+  let text = caption;
+  if (designWidth > room) {
+    points = Math.min(Math.floor(font.points * room / designWidth * 2) / 2 + 0.5, font.points - 0.5);
+    while (points >= layout.smallestCaptionPoints && textWidth(caption, font, points) > room) points -= 0.5;
+    if (points < layout.smallestCaptionPoints) {
+      points = layout.smallestCaptionPoints;
+      text = elideMiddle(caption, font, points, room);
+    }
+  }
+  element.style.fontSize = `${points}pt`;
+  element.textContent = text;
+  if (text !== caption) {
+    element.title = caption;
+    element.setAttribute('aria-description', caption);
+  } else {
+    element.removeAttribute('title');
+    element.removeAttribute('aria-description');
+  }
+}
+
+function elideMiddle(caption, font, points, room) {
+  const chars = Array.from(caption);
+  const cut = (kept) => chars.slice(0, Math.ceil(kept / 2)).join('') + '…' +
+    chars.slice(chars.length - Math.floor(kept / 2)).join('');
+  let low = 0;
+  let high = chars.length - 1;
+  while (low < high) {
+    const kept = Math.ceil((low + high) / 2);
+    if (textWidth(cut(kept), font, points) <= room) low = kept; else high = kept - 1;
+  }
+  return cut(low);
+}
+
+const form = document.getElementById('Form1');
+const box = document.getElementById('box');
+
+// The program's one kind of modal box: its title, the text, one button.
+function showMessage(text) {
+  const returnTo = document.activeElement;
+  document.getElementById('box-title').textContent = layout.applicationTitle;
+  document.getElementById('box-text').textContent = text;
+  box.addEventListener('close', () => returnTo?.focus(), {once: true});
+  box.showModal();
+  document.getElementById('box-ok').focus();
+}
+
+function element(tag, attributes = {}, text = '') {
+  const e = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
+  if (text) e.textContent = text;
+  return e;
+}
+
+function buildPanel(table) {
+  const panel = element('fieldset', {id: table.name, class: 'panel'});
+  place(panel, layout.panelPlace);
+  panel.append(element('legend', {}, table.caption));
+  const fields = [];
+  const results = [];
+  let echo = null;
+  let button = null;
+  for (const control of table.controls) {
+    let e;
+    switch (control.kind) {
+    case 'label':
+      e = element('label', {}, control.caption);
+      break;
+    case 'field':
+      e = element('input', {type: 'text', autocomplete: 'off', spellcheck: 'false'});
+      fields.push(e);
+      break;
+    case 'result':
+      e = element('output', {'aria-labelledby': control.labelledBy});
+      results.push(e);
+      break;
+    case 'echo':
+      e = element('output', {}, control.caption);
+      e.hidden = true;
+      echo = e;
+      break;
+    case 'button':
+      e = element('button', {type: 'button'}, control.caption);
+      button = e;
+      break;
+    }
+    e.id = control.name;
+    e.classList.add('control');
+    place(e, control.at);
+    if (control.kind !== 'field') {
+      const font = fontOf(control.font);
+      e.style.fontFamily = font.family;
+      e.style.fontSize = `${font.points}pt`;
+      e.font = font;
+      e.room = px(control.at[2]);
+    }
+    panel.append(e);
+  }
+  // Each field is labelled by its caption.
+  for (const control of table.controls)
+    if (control.kind === 'field') panel.querySelector(`[id="${control.labelledBy}"]`).htmlFor = control.name;
+
+  button.addEventListener('click', () => {
+    const answer = run(table.command, fields.map((f) => f.value));
+    if (answer.refusal !== undefined) {
+      showMessage(answer.refusal);
+      return;
+    }
+    answer.captions.forEach((caption, i) => fitCaption(results[i], caption, results[i].font));
+    if (echo && answer.echo !== undefined) {
+      echo.hidden = false;
+      fitCaption(echo, answer.echo, echo.font);
+    }
+  });
+  for (const field of fields) {
+    // Return in any field presses the button; not while an input method
+    // is composing Chinese.
+    field.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && !event.isComposing) {
+        event.preventDefault();
+        button.click();
+      }
+    });
+  }
+  if (table.resetsResult) {
+    const result = results[0];
+    panel.querySelector(`[id="${table.resetsResult}"]`)
+      .addEventListener('input', () => fitCaption(result, table.resetCaption, result.font));
+  }
+  // Tab goes round the fields and the button, as in the desktop window.
+  const ring = [...fields, button];
+  panel.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab') return;
+    const at = ring.indexOf(document.activeElement);
+    if (at < 0) return;
+    event.preventDefault();
+    ring[(at + (event.shiftKey ? ring.length - 1 : 1)) % ring.length].focus();
+  });
+  return {panel, firstField: fields[0]};
+}
+
+function build() {
+  document.title = layout.title;
+  form.setAttribute('role', 'application');
+  form.setAttribute('aria-label', layout.title);
+  form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
+  form.append(element('div', {class: 'titlebar', 'aria-hidden': 'true'}, layout.title));
+
+  const menubar = element('div', {class: 'menubar', role: 'menubar'});
+  const songMenu = fontOf('Song9');
+  menubar.style.font = `${songMenu.points}pt ${songMenu.family}`;
+  form.append(menubar);
+
+  const client = element('div', {class: 'client'});
+  client.style.width = `${px(layout.client[0])}px`;
+  client.style.height = `${px(layout.client[1])}px`;
+  form.append(client);
+
+  const panels = new Map();
+  for (const table of layout.panels) {
+    const built = buildPanel(table);
+    built.panel.hidden = table !== layout.panels[0];
+    client.append(built.panel);
+    panels.set(table.command, built);
+  }
+
+  const commands = [];
+  const headings = [];
+  const closeMenus = () => headings.forEach(({button, menu}) => {
+    button.setAttribute('aria-expanded', 'false');
+    menu.hidden = true;
+  });
+  const choose = (command) => {
+    closeMenus();
+    if (command === layout.aboutCommand) {
+      showMessage(layout.title);
+      return;
+    }
+    // The switching rule: show the chosen panel, hide the others, move the
+    // check mark; inputs and results stay as they are.
+    for (const [name, {panel}] of panels) panel.hidden = name !== command;
+    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command));
+    const chosen = panels.get(command);
+    place(chosen.panel, layout.panelPlace);
+    chosen.firstField.focus();
+  };
+  for (const heading of layout.menu) {
+    const wrapper = element('div', {class: 'heading'});
+    const button = element('button', {type: 'button', id: heading.name, role: 'menuitem', 'aria-haspopup': 'true',
+      'aria-expanded': 'false', tabindex: '-1'}, heading.caption);
+    const menu = element('div', {class: 'menu', role: 'menu', 'aria-labelledby': heading.name});
+    menu.hidden = true;
+    for (const command of heading.commands) {
+      const panelCommand = command.name !== layout.aboutCommand;
+      const item = element('button', {type: 'button', id: command.name, role: panelCommand ? 'menuitemradio' : 'menuitem',
+        tabindex: '-1'}, command.caption);
+      if (panelCommand) {
+        item.setAttribute('aria-checked', 'false');
+        commands.push(item);
+      }
+      item.addEventListener('click', () => choose(command.name));
+      menu.append(item);
+    }
+    const open = (focusFirst) => {
+      closeMenus();
+      button.setAttribute('aria-expanded', 'true');
+      menu.hidden = false;
+      if (focusFirst) menu.querySelector('button').focus();
+    };
+    button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
+    // With a menu open, pointing at another heading opens that one.
+    button.addEventListener('pointerenter', () => {
+      if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
+    });
+    headings.push({button, menu, open});
+    wrapper.append(button, menu);
+    menubar.append(wrapper);
+  }
+  document.addEventListener('pointerdown', (event) => {
+    if (!menubar.contains(event.target)) closeMenus();
+  });
+
+  // The keyboard reaches the menu bar by F10, as on the desktop.
+  const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
+  document.addEventListener('keydown', (event) => {
+    if (box.open) return;
+    const index = headings.findIndex(({button, menu}) =>
+      button === document.activeElement || menu.contains(document.activeElement));
+    if (event.key === 'F10') {
+      event.preventDefault();
+      headings[0].button.focus();
+    } else if (index >= 0) {
+      const {button, menu, open} = headings[index];
+      const items = [...menu.querySelectorAll('button')];
+      const at = items.indexOf(document.activeElement);
+      const step = {ArrowRight: 1, ArrowLeft: headings.length - 1}[event.key];
+      if (step) {
+        const next = headings[(index + step) % headings.length];
+        if (menu.hidden) next.button.focus(); else next.open(true);
+      } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+        if (menu.hidden) open(true);
+        else items[(Math.max(at, 0) + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+      } else if (event.key === 'Escape') {
+        if (!menu.hidden) {
+          closeMenus();
+          button.focus();
+        } else {
+          visibleFirstField().focus();
+        }
+      } else {
+        return;
+      }
+      event.preventDefault();
+    }
+  });
+
+  form.hidden = false;
+  fit();
+  addEventListener('resize', fit);
+  panels.get(layout.panels[0].command).firstField.focus();
+}
+
+// The whole window scaled to the screen: a phone's width, at most twice.
+function fit() {
+  form.style.transform = '';
+  const scale = Math.min(2, (innerWidth - 16) / form.offsetWidth);
+  form.style.transform = `scale(${scale})`;
+  form.style.marginRight = `${form.offsetWidth * (scale - 1)}px`;
+  form.style.marginBottom = `${form.offsetHeight * (scale - 1)}px`;
+}
+
+build();
+performance.mark('kelvane-window-built');
+requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
+
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
+
+// What a test drives: the same module the page calculates with.
+window.kelvane = {run, layout};

@@ -1,0 +1,241 @@
+// The calculation core and the window's tables as a WebAssembly module for
+// the web page: the page builds the window from kelvane_layout() and hands
+// kelvane_run() the fields' texts. Both answer in JSON, in a buffer that
+// stays valid until the next call.
+#include "calc/calculations.h"
+#include "calc/number.h"
+#include "panels/table.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string answer;
+
+// A JSON string: quotes, backslashes and control characters escaped, the
+// rest passed through as the UTF-8 it is.
+void quote(std::string &out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+template <typename List, typename Write> void array(std::string &out, const List &items, Write write)
+{
+    out += '[';
+    bool first = true;
+    for (const auto &item : items) {
+        if (!first)
+            out += ',';
+        first = false;
+        write(item);
+    }
+    out += ']';
+}
+
+void key(std::string &out, std::string_view name)
+{
+    if (out.back() != '{')
+        out += ',';
+    quote(out, name);
+    out += ':';
+}
+
+void twips(std::string &out, const panels::Twips &at)
+{
+    out += '[' + std::to_string(at.left) + ',' + std::to_string(at.top) + ',' + std::to_string(at.width) + ','
+        + std::to_string(at.height) + ']';
+}
+
+const char *kindName(panels::Kind kind)
+{
+    switch (kind) {
+    case panels::Kind::Label:
+        return "label";
+    case panels::Kind::Field:
+        return "field";
+    case panels::Kind::Result:
+        return "result";
+    case panels::Kind::Echo:
+        return "echo";
+    case panels::Kind::Button:
+        return "button";
+    }
+    return "";
+}
+
+const char *fontName(panels::FontRole role)
+{
+    switch (role) {
+    case panels::FontRole::Default:
+        return "default";
+    case panels::FontRole::Kai12:
+        return "Kai12";
+    case panels::FontRole::Kai105:
+        return "Kai105";
+    case panels::FontRole::Song12:
+        return "Song12";
+    case panels::FontRole::Song9:
+        return "Song9";
+    }
+    return "";
+}
+
+void strings(std::string &out, const std::vector<const char *> &list)
+{
+    array(out, list, [&](const char *s) { quote(out, s); });
+}
+
+std::string layout()
+{
+    std::string out = "{";
+    key(out, "title");
+    quote(out, panels::windowTitle());
+    key(out, "applicationTitle");
+    quote(out, panels::kApplicationTitle);
+    key(out, "aboutCommand");
+    quote(out, panels::kAboutCommand);
+    key(out, "client");
+    out += '[' + std::to_string(panels::kClientWidth) + ',' + std::to_string(panels::kClientHeight) + ']';
+    key(out, "panelPlace");
+    twips(out, panels::kPanelPlace);
+    key(out, "smallestCaptionPoints");
+    out += std::to_string(static_cast<int>(panels::kSmallestCaptionPoints));
+    // Each role: its faces in order of choice and its size in points.
+    key(out, "fonts");
+    out += '{';
+    const auto role = [&](const char *name, std::initializer_list<const std::vector<const char *> *> faces,
+                          const char *points) {
+        key(out, name);
+        out += "{";
+        key(out, "faces");
+        std::vector<const char *> all;
+        for (const auto *list : faces)
+            all.insert(all.end(), list->begin(), list->end());
+        strings(out, all);
+        key(out, "points");
+        out += points;
+        out += '}';
+    };
+    role("Kai12", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "12");
+    role("Kai105", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "10.5");
+    role("Song12", {&panels::songFaces(), &panels::otherChineseFaces()}, "12");
+    role("Song9", {&panels::songFaces(), &panels::otherChineseFaces()}, "9");
+    role("default", {&panels::songFaces(), &panels::otherChineseFaces()}, "9");
+    out += '}';
+    key(out, "menu");
+    array(out, panels::menuBar(), [&](const panels::Heading &h) {
+        out += '{';
+        key(out, "name");
+        quote(out, h.name);
+        key(out, "caption");
+        quote(out, h.caption);
+        key(out, "commands");
+        array(out, h.commands, [&](const panels::MenuCommand &c) {
+            out += '{';
+            key(out, "name");
+            quote(out, c.name);
+            key(out, "caption");
+            quote(out, c.caption);
+            out += '}';
+        });
+        out += '}';
+    });
+    key(out, "panels");
+    array(out, panels::panelTables(), [&](const panels::PanelTable &t) {
+        const calc::Calculation &calculation = *calc::findCalculation(t.command);
+        out += '{';
+        key(out, "name");
+        quote(out, t.name);
+        key(out, "caption");
+        quote(out, t.caption);
+        key(out, "command");
+        quote(out, t.command);
+        if (t.resetsResult) {
+            key(out, "resetsResult");
+            quote(out, t.resetsResult);
+            key(out, "resetCaption");
+            quote(out, calc::resultText(0, calculation.results.front().unit));
+        }
+        key(out, "controls");
+        array(out, t.controls, [&](const panels::Control &c) {
+            out += '{';
+            key(out, "name");
+            quote(out, c.name);
+            key(out, "kind");
+            quote(out, kindName(c.kind));
+            key(out, "caption");
+            quote(out, c.caption);
+            key(out, "at");
+            twips(out, c.at);
+            key(out, "font");
+            quote(out, fontName(c.font));
+            if (const panels::Control *caption = captionOf(t, c); caption && c.kind != panels::Kind::Label) {
+                key(out, "labelledBy");
+                quote(out, caption->name);
+            }
+            out += '}';
+        });
+        out += '}';
+    });
+    out += '}';
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+const char *kelvane_layout()
+{
+    answer = layout();
+    return answer.c_str();
+}
+
+// The calculation of the panel command, on the fields' texts (UTF-8, each
+// with its length in bytes): {"refusal": text} or {"captions": [...],
+// "echo": text}.
+const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count)
+{
+    const calc::Calculation *calculation = calc::findCalculation(command);
+    if (!calculation) {
+        answer = "{}";
+        return answer.c_str();
+    }
+    std::vector<std::string> fields;
+    for (int i = 0; i < count; ++i)
+        fields.emplace_back(texts[i], static_cast<std::size_t>(lengths[i]));
+    const calc::Outcome outcome = calc::run(*calculation, fields);
+    answer = "{";
+    if (outcome.refusal) {
+        key(answer, "refusal");
+        quote(answer, *outcome.refusal);
+    } else {
+        key(answer, "captions");
+        array(answer, outcome.captions, [](const std::string &c) { quote(answer, c); });
+        if (outcome.echo) {
+            key(answer, "echo");
+            quote(answer, *outcome.echo);
+        }
+    }
+    answer += '}';
+    return answer.c_str();
+}
+
+} // extern "C"
