@@ -21,9 +21,9 @@ function utf8(text) {
   return [pointer, length];
 }
 
-// The panel command's calculation on the fields' texts: {refusal} or
-// {captions, echo}.
-function run(command, texts) {
+// The panel command's calculation on the fields' texts, as the module's
+// JSON: {refusal} or {captions, echo}.
+function runRaw(command, texts) {
   const strings = texts.map(utf8);
   const pointers = core._malloc(4 * strings.length + 4);
   const lengths = core._malloc(4 * strings.length + 4);
@@ -32,10 +32,12 @@ function run(command, texts) {
     core.HEAP32[(lengths >> 2) + i] = length;
   });
   const [name] = utf8(command);
-  const answer = JSON.parse(core.UTF8ToString(core._kelvane_run(name, pointers, lengths, strings.length)));
+  const answer = core.UTF8ToString(core._kelvane_run(name, pointers, lengths, strings.length));
   [name, pointers, lengths, ...strings.map(([pointer]) => pointer)].forEach((p) => core._free(p));
   return answer;
 }
+
+const run = (command, texts) => JSON.parse(runRaw(command, texts));
 
 // The font of a role: its faces in order of choice, then a generic family.
 function fontOf(role) {
@@ -334,4 +336,4 @@ requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 
 // What a test drives: the same module the page calculates with.
-window.kelvane = {run, layout};
+window.kelvane = {runRaw, layout};

@@ -1,0 +1,289 @@
+#!/usr/bin/python3
+"""The web page in Debian's Chromium, headless, driven by WebDriver, served
+from 127.0.0.1 by this test: the window the page builds, each panel's
+success and refusal, the switching rule, the About box, the reset, the
+echo, Return, Tab; the module's answers byte for byte those of the native
+core; and the page after the server has gone.
+
+    web_test.py SITE-DIR CASES NATIVE-OUTCOMES
+"""
+import functools
+import http.server
+import os
+import re
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE, CASES, OUTCOMES = sys.argv[1:4]
+failures = []
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+
+
+class Server:
+    def __init__(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=SITE))
+        self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+    for flag in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=480,800", f"--user-data-dir={profile}"]:
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium will not start as root otherwise
+    return webdriver.Chrome(service=Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")),
+                            options=options)
+
+
+def wait(probe, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            value = probe()
+            if value:
+                return value
+        except WebDriverException:
+            pass
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Page:
+    def __init__(self, driver, url):
+        self.d = driver
+        self.d.get(url)
+        wait(lambda: self.d.execute_script("return !!window.kelvane"), "the page to build its window")
+
+    def by_id(self, name):
+        return self.d.find_element(By.ID, name)
+
+    def text(self, name):
+        return self.by_id(name).get_attribute("textContent")
+
+    def choose(self, command):
+        heading = self.d.execute_script(
+            "return document.getElementById(arguments[0]).closest('.heading').firstChild.id", command)
+        self.by_id(heading).click()
+        self.by_id(command).click()
+
+    def type(self, field, text):
+        element = self.by_id(field)
+        element.clear()
+        element.send_keys(text)
+
+    def visible_panels(self):
+        return self.d.execute_script(
+            "return [...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id)")
+
+    def checked(self):
+        return self.d.execute_script(
+            "return [...document.querySelectorAll('[aria-checked=true]')].map(e => e.id)")
+
+    def outputs(self):
+        return self.d.execute_script(
+            "return Object.fromEntries([...document.querySelectorAll('output')]"
+            ".map(o => [o.id, o.textContent + (o.hidden ? ' (hidden)' : '')]))")
+
+    def focused(self):
+        return self.d.execute_script("return document.activeElement.id")
+
+    def box(self):
+        """What the open message box says, as title, text and buttons; then closes it."""
+        if not self.d.execute_script("return document.getElementById('box').open"):
+            return None
+        seen = (self.text("box-title"), self.text("box-text"),
+                [b.text for b in self.by_id("box").find_elements(By.TAG_NAME, "button")])
+        self.by_id("box-ok").click()
+        wait(lambda: not self.d.execute_script("return document.getElementById('box').open"), "the box to close")
+        return seen
+
+
+PANELS = [
+    # command, fields, button, results (or None), refusal
+    ("SPLmax", {"Text1(0)": "87", "Text2": "100"}, "Command1", {"Label4": "107dB"}, None),
+    ("SPLmax", {"Text1(0)": "", "Text2": ""}, "Command1", None, "扬声器灵敏度不能为空请重新输入!"),
+    ("SPLDecay", {"Text3": "90", "Text4": "10 "}, "Command2", {"Label5": "70dB", "Label6": "10 米"}, None),
+    ("SPLDecay", {"Text3": "90", "Text4": "0"}, "Command2", None, "距离值不能为0请重新输入！"),
+    ("dBu", {"Text5": "1"}, "Command3", {"Label7": "2.2dBu", "Label8": "0dBV", "Label9": "2.2dBm"}, None),
+    ("dBu", {"Text5": "-1"}, "Command3", None, "计算结果不是实数，请检查输入值！"),
+    ("yu", {"Text13": "100", "Text14": "8", "Text15": "20"}, "Command7", {"Label13": "5.22dBu"}, None),
+    ("yu", {"Text13": "100", "Text14": "8", "Text15": "0"}, "Command7", None, "放大倍数不能为0"),
+    ("power", {"Text6": "10", "Text7": "8"}, "Command4", {"Label10": "12.5W"}, None),
+    ("power", {"Text6": "10", "Text7": ""}, "Command4", None, "阻抗值不能为空"),
+    ("v", {"Text8": "100", "Text9": "8"}, "Command5(0)", {"Label11": "28.3V"}, None),
+    ("v", {"Text8": "1O0", "Text9": "8"}, "Command5(0)", None, "功率值不是有效数字，请重新输入！"),
+    ("I", {"Text10": "1", "Text11": "8"}, "Command6", {"Label12": "0.12A"}, None),
+    ("I", {"Text10": "0.0", "Text11": "8"}, "Command6", None, "功率值不能为0"),
+]
+COMMANDS = {"SPLmax": "Frame1", "SPLDecay": "Frame3", "dBu": "Frame4", "yu": "Frame8", "power": "Frame5",
+            "v": "Frame6", "I": "Frame7"}
+FIRST_FIELDS = {"Frame1": "Text1(0)", "Frame3": "Text3", "Frame4": "Text5", "Frame8": "Text13", "Frame5": "Text6",
+                "Frame6": "Text8", "Frame7": "Text10"}
+
+
+def unescape(text):
+    table = {"n": "\n", "r": "\r", "t": "\t"}
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "u" and len(m.group(1)) == 5
+                  else table.get(m.group(1), m.group(1)), text)
+
+
+def start_state(page):
+    check("title", page.d.title, "Kelvane V1.2")
+    check("lang", page.d.execute_script("return document.documentElement.lang"), "zh-CN")
+    check("panels at start", page.visible_panels(), ["Frame1"])
+    check("marks at start", page.checked(), [])
+    check("focus at start", page.focused(), "Text1(0)")
+    check("Label6 at start", page.by_id("Label6").is_displayed(), False)
+    check("headings", [h.text for h in page.d.find_elements(By.CSS_SELECTOR, ".heading > button")],
+          ["声压级计算", "分贝（dB）换算", "动态处理", "欧姆定律", "说明"])
+    # Each control at its twips: Text2 is at (2880, 1560) in a panel at (120, 120).
+    geometry = page.d.execute_script(
+        "const s = new DOMMatrix(getComputedStyle(Form1).transform).a;"
+        "const r = id => document.getElementById(id).getBoundingClientRect();"
+        "const f = r('Frame1'), t = r('Text2');"
+        "return [t.x - f.x, t.y - f.y, t.width, t.height, f.width, f.height].map(v => Math.round(v / s))")
+    check("Text2 in Frame1, and Frame1", geometry, [192, 104, 81, 25, 305, 313])
+    check("labels name the fields", page.d.execute_script(
+        "return [...document.querySelectorAll('#Frame1 input')].map(i => i.labels[0].textContent)"),
+        ["扬声器灵敏度（dB）：", "扬声器额定功率(W)："])
+
+
+def switching(page):
+    for command, panel in COMMANDS.items():
+        for _ in range(2):
+            page.choose(command)
+            check(f"{command}: visible", page.visible_panels(), [panel])
+            check(f"{command}: marked", page.checked(), [command])
+            check(f"{command}: focus", page.focused(), FIRST_FIELDS[panel])
+    page.choose("v")
+    page.choose("ver")
+    check("About box", page.box(), ("Kelvane", "Kelvane V1.2", ["确定"]))
+    check("after About: visible", page.visible_panels(), ["Frame6"])
+    check("after About: marked", page.checked(), ["v"])
+
+
+def panels(page):
+    for command, fields, button, results, refusal in PANELS:
+        page.choose(command)
+        before = page.outputs()
+        for field, text in fields.items():
+            page.type(field, text)
+        page.by_id(button).click()
+        box = page.box()
+        name = f"{command} {'refused' if refusal else 'computed'}"
+        if refusal:
+            check(f"{name}: box", box, ("Kelvane", refusal, ["确定"]))
+            check(f"{name}: outputs unchanged", page.outputs(), before)
+            check(f"{name}: fields unchanged",
+                  {f: page.by_id(f).get_attribute("value") for f in fields}, fields)
+        else:
+            check(f"{name}: no box", box, None)
+            check(f"{name}: results", {r: page.text(r) for r in results}, results)
+
+
+def reset_echo_keys(page):
+    page.choose("SPLmax")
+    page.type("Text1(0)", "87")
+    page.type("Text2", "100" + Keys.ENTER)
+    check("Return in a field", page.text("Label4"), "107dB")
+    page.by_id("Text1(0)").send_keys("1")
+    check("sensitivity edit keeps the result", page.text("Label4"), "107dB")
+    page.by_id("Text2").send_keys("0")
+    check("power edit resets the result", page.text("Label4"), "0dB")
+
+    page.choose("SPLDecay")
+    page.type("Text3", "90")
+    page.type("Text4", "")
+    page.by_id("Command2").click()
+    page.box()
+    check("echo hidden after a refusal", page.by_id("Label6").is_displayed(), False)
+    page.type("Text4", "1000.25")
+    page.by_id("Command2").send_keys(Keys.ENTER)
+    check("Return on the button", page.text("Label5"), "30dB")
+    echo = page.d.execute_script(
+        "const e = document.getElementById('Label6');"
+        "return [e.textContent, e.scrollWidth <= e.clientWidth, parseFloat(e.style.fontSize), e.hidden]")
+    check("echo shown whole in its box, smaller", [echo[0], echo[1], echo[2] < 12, echo[3]],
+          ["1000.25米", True, True, False])
+
+    page.choose("yu")
+    order = [page.focused()]
+    for _ in range(4):
+        page.d.switch_to.active_element.send_keys(Keys.TAB)
+        order.append(page.focused())
+    check("Tab order", order, ["Text13", "Text14", "Text15", "Command7", "Text13"])
+
+
+def same_answers_as_native(page):
+    with open(CASES, encoding="utf-8") as f:
+        cases = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+    with open(OUTCOMES, encoding="utf-8") as f:
+        native = [line.rstrip("\n") for line in f]
+    check("cases answered natively", len(native), len(cases))
+    for case, expected in zip(cases, native):
+        command, fields = case[0], [unescape(t) for t in case[1:]]
+        answer = page.d.execute_script("return window.kelvane.runRaw(arguments[0], arguments[1])", command, fields)
+        check(f"module answer to {case!r}", answer, expected)
+
+
+def offline(driver, server):
+    page = Page(driver, server.url)
+    wait(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null") or
+         driver.execute_script("location.reload()"), "the service worker to control the page", 20)
+    wait(lambda: driver.execute_script(
+        "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
+        >= 9, "the cache to fill")
+    server.stop()
+    driver.refresh()
+    page = Page(driver, server.url)
+    page.type("Text1(0)", "87")
+    page.type("Text2", "100" + Keys.ENTER)
+    check("offline: calculates", page.text("Label4"), "107dB")
+    page.choose("dBu")
+    page.type("Text5", "0.775" + Keys.ENTER)
+    check("offline: level conversion", [page.text(n) for n in ("Label7", "Label8", "Label9")],
+          ["0dBu", "-2.2dBV", "0dBm"])
+
+
+def main():
+    with tempfile.TemporaryDirectory() as profile:
+        server = Server()
+        driver = browser(profile)
+        try:
+            for part in (start_state, switching, panels, reset_echo_keys, same_answers_as_native):
+                part(Page(driver, server.url))
+                print(f"{part.__name__}: {len(failures)} failures so far")
+            offline(driver, server)
+            print(f"offline: {len(failures)} failures so far")
+        finally:
+            driver.quit()
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+main()
