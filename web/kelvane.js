@@ -265,6 +265,10 @@ function build() {
       closeMenus();
       button.setAttribute('aria-expanded', 'true');
       menu.hidden = false;
+      // A menu under a heading near the right edge stays inside the window.
+      menu.style.left = '0px';
+      const over = menu.getBoundingClientRect().right - form.getBoundingClientRect().right;
+      if (over > 0) menu.style.left = `${-over / (parseFloat(form.style.zoom) || 1)}px`;
       if (focusFirst) menu.querySelector('button').focus();
     };
     button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
@@ -320,13 +324,13 @@ function build() {
   panels.get(layout.panels[0].command).firstField.focus();
 }
 
-// The whole window scaled to the screen: a phone's width, at most twice.
+// The whole window scaled to the screen, a phone's width or its height,
+// at most twice.
 function fit() {
-  form.style.transform = '';
-  const scale = Math.min(2, (innerWidth - 16) / form.offsetWidth);
-  form.style.transform = `scale(${scale})`;
-  form.style.marginRight = `${form.offsetWidth * (scale - 1)}px`;
-  form.style.marginBottom = `${form.offsetHeight * (scale - 1)}px`;
+  form.style.zoom = '';
+  const width = (innerWidth - 16) / form.offsetWidth;
+  const height = (innerHeight - 16) / form.offsetHeight;
+  form.style.zoom = String(Math.min(2, width, height));
 }
 
 build();

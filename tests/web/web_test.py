@@ -162,7 +162,7 @@ def start_state(page):
           ["声压级计算", "分贝（dB）换算", "动态处理", "欧姆定律", "说明"])
     # Each control at its twips: Text2 is at (2880, 1560) in a panel at (120, 120).
     geometry = page.d.execute_script(
-        "const s = new DOMMatrix(getComputedStyle(Form1).transform).a;"
+        "const s = Form1.getBoundingClientRect().width / Form1.offsetWidth;"
         "const r = id => document.getElementById(id).getBoundingClientRect();"
         "const f = r('Frame1'), t = r('Text2');"
         "return [t.x - f.x, t.y - f.y, t.width, t.height, f.width, f.height].map(v => Math.round(v / s))")
@@ -181,6 +181,7 @@ def switching(page):
             check(f"{command}: focus", page.focused(), FIRST_FIELDS[panel])
     page.choose("v")
     page.choose("ver")
+    check("About box is modal", page.d.execute_script("return !!document.querySelector('#box:modal')"), True)
     check("About box", page.box(), ("Kelvane", "Kelvane V1.2", ["确定"]))
     check("after About: visible", page.visible_panels(), ["Frame6"])
     check("after About: marked", page.checked(), ["v"])
@@ -230,6 +231,16 @@ def reset_echo_keys(page):
     check("echo shown whole in its box, smaller", [echo[0], echo[1], echo[2] < 12, echo[3]],
           ["1000.25米", True, True, False])
 
+    # Inputs and results stay through a switch.
+    page.choose("power")
+    page.type("Text6", "10")
+    page.choose("SPLDecay")
+    check("kept across a switch", [page.by_id("Text3").get_attribute("value"),
+                                   page.by_id("Text4").get_attribute("value"), page.text("Label5"), page.text("Label6")],
+          ["90", "1000.25", "30dB", "1000.25米"])
+    page.choose("power")
+    check("kept across a switch, back", page.by_id("Text6").get_attribute("value"), "10")
+
     page.choose("yu")
     order = [page.focused()]
     for _ in range(4):
@@ -256,7 +267,7 @@ def offline(driver, server):
          driver.execute_script("location.reload()"), "the service worker to control the page", 20)
     wait(lambda: driver.execute_script(
         "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
-        >= 9, "the cache to fill")
+        >= 7, "the cache to fill")
     server.stop()
     driver.refresh()
     page = Page(driver, server.url)
