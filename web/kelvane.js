@@ -337,6 +337,16 @@ build();
 performance.mark('kelvane-window-built');
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
+// Any part of a caption cut short copies as the whole caption, as in the
+// desktop window: a part of a number is no use elsewhere.
+document.addEventListener('copy', (event) => {
+  const node = getSelection().anchorNode;
+  const cut = (node?.nodeType === Node.ELEMENT_NODE ? node : node?.parentElement)?.closest('output[title]');
+  if (!cut) return;
+  event.clipboardData.setData('text/plain', cut.title);
+  event.preventDefault();
+});
+
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 
 // What a test drives: the same module the page calculates with.

@@ -231,6 +231,20 @@ def reset_echo_keys(page):
     check("echo shown whole in its box, smaller", [echo[0], echo[1], echo[2] < 12, echo[3]],
           ["1000.25米", True, True, False])
 
+    # Too long for the smallest size: the middle gives way, and a copy of
+    # any of it is the whole caption.
+    distance = "1" + "0" * 60
+    page.type("Text4", distance + Keys.ENTER)
+    cut = page.d.execute_script(
+        "const e = document.getElementById('Label6');"
+        "getSelection().selectAllChildren(e);"
+        "const copy = new ClipboardEvent('copy', {clipboardData: new DataTransfer(), bubbles: true, cancelable: true});"
+        "e.dispatchEvent(copy);"
+        "return [e.textContent.includes('…'), e.title, e.getAttribute('aria-description'),"
+        " copy.clipboardData.getData('text/plain'), parseFloat(e.style.fontSize), e.scrollWidth <= e.clientWidth]")
+    check("a caption cut short", cut, [True, distance + "米", distance + "米", distance + "米", 6, True])
+    page.type("Text4", "1000.25" + Keys.ENTER)
+
     # Inputs and results stay through a switch.
     page.choose("power")
     page.type("Text6", "10")
