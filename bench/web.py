@@ -17,8 +17,8 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from chromium import browser  # noqa: E402
 
 SITE = sys.argv[1]
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -54,19 +54,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         sent.append((self.path, len(body)))
 
 
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = os.environ.get("CHROMIUM", "/usr/bin/chromium")
-    for flag in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=412,860", f"--user-data-dir={profile}"]:
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")),
-                            options=options)
-
-
 def painted(driver):
     for _ in range(200):
         entries = driver.execute_script(
@@ -89,7 +76,7 @@ def main():
     first, later, transferred = [], [], []
     for _ in range(RUNS):
         with tempfile.TemporaryDirectory() as profile:
-            driver = browser(profile)
+            driver = browser(profile, "412,860")
             try:
                 sent.clear()
                 driver.get(url)
