@@ -89,7 +89,8 @@ void Form1::createMenus()
             const auto table = std::find_if(
                 tables.begin(), tables.end(), [&](const panels::PanelTable &t) { return t.command == command.name; });
             if (table == tables.end()) {
-                connect(action, &QAction::triggered, this, [this] { showMessage(this, QString::fromStdString(panels::windowTitle())); });
+                connect(action, &QAction::triggered, this,
+                    [this] { showMessage(this, QString::fromStdString(panels::windowTitle())); });
                 continue;
             }
             action->setCheckable(true);

@@ -13,12 +13,12 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
-#include <QMenu>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace panels {
@@ -148,7 +148,8 @@ protected:
         };
         menu->addAction(item("&Copy", QKeySequence::Copy), this, &ResultLabel::copy)->setEnabled(hasSelectedText());
         menu->addSeparator();
-        menu->addAction(item("Select All", QKeySequence::SelectAll), this, [this] { setSelection(0, int(text().size())); })
+        menu->addAction(
+                item("Select All", QKeySequence::SelectAll), this, [this] { setSelection(0, int(text().size())); })
             ->setEnabled(!text().isEmpty());
         menu->popup(event->globalPos());
         event->accept();

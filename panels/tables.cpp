@@ -119,7 +119,8 @@ const std::vector<Heading> &menuBar()
 
 const std::vector<const char *> &kaiFaces()
 {
-    static const std::vector<const char *> faces {"楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
+    static const std::vector<const char *> faces {
+        "楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
     return faces;
 }
 

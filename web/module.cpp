@@ -120,19 +120,19 @@ std::string layout()
     // Each role: its faces in order of choice and its size in points.
     key(out, "fonts");
     out += '{';
-    const auto role = [&](const char *name, std::initializer_list<const std::vector<const char *> *> faces,
-                          const char *points) {
-        key(out, name);
-        out += "{";
-        key(out, "faces");
-        std::vector<const char *> all;
-        for (const auto *list : faces)
-            all.insert(all.end(), list->begin(), list->end());
-        strings(out, all);
-        key(out, "points");
-        out += points;
-        out += '}';
-    };
+    const auto role
+        = [&](const char *name, std::initializer_list<const std::vector<const char *> *> faces, const char *points) {
+              key(out, name);
+              out += "{";
+              key(out, "faces");
+              std::vector<const char *> all;
+              for (const auto *list : faces)
+                  all.insert(all.end(), list->begin(), list->end());
+              strings(out, all);
+              key(out, "points");
+              out += points;
+              out += '}';
+          };
     role("Kai12", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "12");
     role("Kai105", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "10.5");
     role("Song12", {&panels::songFaces(), &panels::otherChineseFaces()}, "12");

@@ -212,7 +212,8 @@ private slots:
                     needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(control.caption));
                 } else if (control.kind == Kind::Button) {
-                    needed = QRect(0, 0, metrics.horizontalAdvance(QString::fromUtf8(control.caption)), metrics.height());
+                    needed
+                        = QRect(0, 0, metrics.horizontalAdvance(QString::fromUtf8(control.caption)), metrics.height());
                 } else {
                     continue;
                 }
