@@ -279,6 +279,8 @@ def offline(driver, server):
     page.type("Text5", "0.775" + Keys.ENTER)
     check("offline: level conversion", [page.text(n) for n in ("Label7", "Label8", "Label9")],
           ["0dBu", "-2.2dBV", "0dBm"])
+    # Every case still answered as natively, by the module from the cache.
+    same_answers_as_native(page)
 
 
 def main():
