@@ -84,8 +84,12 @@ def main():
     process = subprocess.Popen([program], env=env)
     try:
         desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "Kelvane"), None),
-                       "the program on the accessibility bus")
+
+        def on_the_bus():
+            if process.poll() is not None:
+                sys.exit(f"the program ended with status {process.returncode} before it was seen")
+            return next((a for a in desktop if a is not None and a.name == "Kelvane"), None)
+        app = wait_for(on_the_bus, "the program on the accessibility bus")
         frame = wait_for(lambda: find(app, "frame", "Kelvane V1.2"), "the window")
 
         # Each field by its caption; each result by its caption, its value

@@ -58,6 +58,8 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 display=":$(cat "$work/display")"
+# Until the server answers a client, a program started on it may find nothing.
+for _ in $(seq 100); do DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 mkdir -m 700 "$root/tmp/runtime"
 # X's abstract socket reaches into the root.
 in_root DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime kelvane >"$work/run.log" 2>&1 &
