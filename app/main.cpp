@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "app/qtstrings.h"
+#include "panels/table.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -30,7 +31,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The X11 window class, and on Wayland the app id: what ties the window
     // to its desktop entry in a dock.
-    QApplication::setApplicationName(QStringLiteral("Kelvane"));
+    QApplication::setApplicationName(
+        QString::fromUtf8(panels::kApplicationTitle.data(), qsizetype(panels::kApplicationTitle.size())));
     QApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     loadQtChineseStrings(app);
     Form1 window;

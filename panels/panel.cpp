@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <map>
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,12 +29,10 @@ QRect pixels(const Twips &at) { return {pixels(at.left), pixels(at.top), pixels(
 
 namespace {
 
-// Each caption font takes the first of its names that is installed (see
-// table.h). Without a Kai face the captions are set in the Song face,
-// whose glyphs are as wide; without either, in another Chinese face the
-// package may have brought instead. Asking Qt for a name that matches no
-// installed font makes it search every font, and the face it lands on may
-// be wider than the boxes, so only an installed name is asked for.
+// Each caption font takes the first of its faces that is installed (see
+// table.h). Asking Qt for a name that matches no installed font makes it
+// search every font, and the face it lands on may be wider than the boxes,
+// so only an installed name is asked for, looked up once per list.
 
 // Whether a font of this family is installed, under any of its names (a
 // Windows face is "SimSun" and "宋体" at once). fontconfig's list answers
@@ -53,25 +51,21 @@ bool installed(const char *family)
     return found;
 }
 
-QString firstInstalled(std::initializer_list<const std::vector<const char *> *> lists)
+QString firstInstalled(const std::vector<const char *> &faces)
 {
-    for (const std::vector<const char *> *names : lists)
-        for (const char *name : *names)
-            if (installed(name))
-                return QString::fromUtf8(name);
-    return QString::fromUtf8(lists.begin()[0]->front());
+    for (const char *face : faces)
+        if (installed(face))
+            return QString::fromUtf8(face);
+    return QString::fromUtf8(faces.front());
 }
 
-const QString &kaiFace()
+const QString &installedFace(const std::vector<const char *> &faces)
 {
-    static const QString face = firstInstalled({&kaiFaces(), &songFaces(), &otherChineseFaces()});
-    return face;
-}
-
-const QString &songFace()
-{
-    static const QString face = firstInstalled({&songFaces(), &otherChineseFaces()});
-    return face;
+    static std::map<const std::vector<const char *> *, QString> found;
+    const auto known = found.find(&faces);
+    if (known != found.end())
+        return known->second;
+    return found.emplace(&faces, firstInstalled(faces)).first->second;
 }
 
 QFont font(const QString &face, qreal points)
@@ -185,24 +179,15 @@ void registerFontSubstitutes()
 {
     // The default font writes Chinese in the Song face, as on a Chinese
     // desktop, found by name rather than by searching.
-    QFont::insertSubstitution(QFont().family(), songFace());
+    QFont::insertSubstitution(QFont().family(), captionFont(FontRole::Song9).families().front());
 }
 
 QFont captionFont(FontRole role)
 {
-    switch (role) {
-    case FontRole::Kai12:
-        return font(kaiFace(), 12);
-    case FontRole::Kai105:
-        return font(kaiFace(), 10.5);
-    case FontRole::Song12:
-        return font(songFace(), 12);
-    case FontRole::Song9:
-        return font(songFace(), 9);
-    case FontRole::Default:
-        break;
-    }
-    return QFont();
+    if (role == FontRole::Default)
+        return QFont();
+    const CaptionFont caption = captionFontOf(role);
+    return font(installedFace(caption.faces), caption.points);
 }
 
 void fitCaption(QLabel *label, const QString &caption, const QFont &design)

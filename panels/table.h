@@ -77,12 +77,15 @@ struct Heading {
 const std::vector<Heading> &menuBar();
 inline constexpr std::string_view kAboutCommand = "ver";
 
-// The faces the captions ask for, first the names the layout gives, then
-// the names current Windows and Apple systems give the same faces, then
-// those of Debian's fonts.
-const std::vector<const char *> &kaiFaces();
-const std::vector<const char *> &songFaces();
-// Chinese faces a Debian machine may have in place of the AR PL ones.
-const std::vector<const char *> &otherChineseFaces();
-
+// A caption font: its faces in order of choice and its size in points.
+// The faces are first the name the layout gives, then the names current
+// Windows and Apple systems give the same face, then Debian's font; a Kai
+// caption then falls back on the Song faces, whose glyphs are as wide,
+// and every caption on the other Chinese faces Debian may have instead.
+struct CaptionFont {
+    const std::vector<const char *> &faces;
+    double points;
+};
+// Every role but Default, which is the system's font.
+CaptionFont captionFontOf(FontRole role);
 } // namespace panels

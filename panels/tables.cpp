@@ -117,24 +117,35 @@ const std::vector<Heading> &menuBar()
     return headings;
 }
 
-const std::vector<const char *> &kaiFaces()
+namespace {
+
+const std::vector<const char *> kSongFaces {"宋体", "SimSun", "Songti SC", "STSong", "AR PL UMing CN",
+    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+
+std::vector<const char *> kaiThenSong()
 {
-    static const std::vector<const char *> faces {
-        "楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
+    std::vector<const char *> faces {"楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
+    faces.insert(faces.end(), kSongFaces.begin(), kSongFaces.end());
     return faces;
 }
+const std::vector<const char *> kKaiFaces = kaiThenSong();
 
-const std::vector<const char *> &songFaces()
-{
-    static const std::vector<const char *> faces {"宋体", "SimSun", "Songti SC", "STSong", "AR PL UMing CN"};
-    return faces;
-}
+} // namespace
 
-const std::vector<const char *> &otherChineseFaces()
+CaptionFont captionFontOf(FontRole role)
 {
-    static const std::vector<const char *> faces {
-        "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
-    return faces;
+    switch (role) {
+    case FontRole::Kai12:
+        return {kKaiFaces, 12};
+    case FontRole::Kai105:
+        return {kKaiFaces, 10.5};
+    case FontRole::Song12:
+        return {kSongFaces, 12};
+    case FontRole::Song9:
+    case FontRole::Default:
+        break;
+    }
+    return {kSongFaces, 9};
 }
 
 } // namespace panels

@@ -57,6 +57,13 @@ void key(std::string &out, std::string_view name)
     out += ':';
 }
 
+std::string number(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", x);
+    return text;
+}
+
 void twips(std::string &out, const panels::Twips &at)
 {
     out += '[' + std::to_string(at.left) + ',' + std::to_string(at.top) + ',' + std::to_string(at.width) + ','
@@ -116,28 +123,23 @@ std::string layout()
     key(out, "panelPlace");
     twips(out, panels::kPanelPlace);
     key(out, "smallestCaptionPoints");
-    out += std::to_string(static_cast<int>(panels::kSmallestCaptionPoints));
-    // Each role: its faces in order of choice and its size in points.
+    out += number(panels::kSmallestCaptionPoints);
+    // Each role: its faces in order of choice and its size in points. The
+    // fields and panel titles take the menu bar's.
     key(out, "fonts");
     out += '{';
-    const auto role
-        = [&](const char *name, std::initializer_list<const std::vector<const char *> *> faces, const char *points) {
-              key(out, name);
-              out += "{";
-              key(out, "faces");
-              std::vector<const char *> all;
-              for (const auto *list : faces)
-                  all.insert(all.end(), list->begin(), list->end());
-              strings(out, all);
-              key(out, "points");
-              out += points;
-              out += '}';
-          };
-    role("Kai12", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "12");
-    role("Kai105", {&panels::kaiFaces(), &panels::songFaces(), &panels::otherChineseFaces()}, "10.5");
-    role("Song12", {&panels::songFaces(), &panels::otherChineseFaces()}, "12");
-    role("Song9", {&panels::songFaces(), &panels::otherChineseFaces()}, "9");
-    role("default", {&panels::songFaces(), &panels::otherChineseFaces()}, "9");
+    using panels::FontRole;
+    for (const FontRole role :
+        {FontRole::Default, FontRole::Kai12, FontRole::Kai105, FontRole::Song12, FontRole::Song9}) {
+        const panels::CaptionFont font = panels::captionFontOf(role == FontRole::Default ? FontRole::Song9 : role);
+        key(out, fontName(role));
+        out += "{";
+        key(out, "faces");
+        strings(out, font.faces);
+        key(out, "points");
+        out += number(font.points);
+        out += '}';
+    }
     out += '}';
     key(out, "menu");
     array(out, panels::menuBar(), [&](const panels::Heading &h) {

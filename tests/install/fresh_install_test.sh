@@ -3,7 +3,7 @@
 # root made by debootstrap, `apt-get install --no-install-recommends` of
 # the .deb. It must bring a Chinese font and Qt's Chinese strings, a font
 # must cover every character the window shows, and the program must open
-# its window (on the host's Xvfb) with the class its desktop entry names.
+# its window (on Xvfb) as the smoke test wants it.
 # Needs root and Debian's archive; without root it is skipped (77).
 #   fresh_install_test.sh SOURCE-DIR PACKAGE-DIR SCREENSHOT
 set -euo pipefail
@@ -17,9 +17,7 @@ deb=$(ls "$packages"/kelvane_*_amd64.deb)
 
 work=$(mktemp -d)
 root="$work/root"
-xvfb=
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   # End whatever still runs inside the root, then unmount all under it
   # before anything is deleted.
   for pid in $(ls /proc | grep -E '^[0-9]+$'); do
@@ -54,30 +52,13 @@ in_root dpkg-query -W -f='${Status}\n' qt6-translations-l10n | grep -q 'install 
 [ -f "$root/usr/share/qt6/translations/qtbase_zh_CN.qm" ] || { echo "no qtbase_zh_CN.qm"; exit 1; }
 
 echo "== the window on Xvfb"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(cat "$work/display")"
-# Until the server answers a client, a program started on it may find nothing.
-for _ in $(seq 100); do DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 mkdir -m 700 "$root/tmp/runtime"
-# X's abstract socket reaches into the root.
-in_root DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime kelvane >"$work/run.log" 2>&1 &
-window=
-for _ in $(seq 200); do
-  window=$(DISPLAY="$display" xwininfo -name "Kelvane V1.2" 2>/dev/null | awk '/Window id:/ {print $4}') || true
-  [ -n "$window" ] && DISPLAY="$display" xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-  window=
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "no window"; cat "$work/run.log"; exit 1; }
-class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
-wanted=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
-echo "window $window, class '$class', desktop entry '$wanted'"
-[ "$class" = "$wanted" ] || { echo "the window class does not match the desktop entry"; exit 1; }
-sleep 0.3
-DISPLAY="$display" xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
-echo "screenshot: $screenshot"
+# The program inside the root, on the smoke test's Xvfb: X's abstract
+# socket reaches into the root.
+launcher="$work/kelvane-in-root"
+printf '#!/bin/sh\nexec chroot "%s" env XDG_RUNTIME_DIR=/tmp/runtime kelvane\n' "$root" >"$launcher"
+chmod +x "$launcher"
+"$(dirname "$0")/../app/smoke.sh" "$launcher" "$screenshot" "$root/usr/share/applications/$id.desktop"
 
 echo "== a font for every character the window shows"
 # fontconfig's tools only, no font: they come with the package or not at all.

@@ -40,7 +40,7 @@ std::string unescape(const std::string &text)
             out += '\r';
         else if (c == 't')
             out += '\t';
-        else if (c == 'u' && i + 4 < text.size() + 1) {
+        else if (c == 'u' && i + 4 < text.size()) {
             appendUtf8(out, unsigned(std::stoul(text.substr(i + 1, 4), nullptr, 16)));
             i += 4;
         } else
