@@ -1,0 +1,676 @@
+// Drives Kelvane's window from another process with window messages, as a
+// test tool or a screen reader would, and reads what the user reads.
+//
+//   driver cases < cases.txt   answers every case as web_outcomes does
+//   driver state WIDTHxHEIGHT  start state, geometry, menu, switching, keys
+//   driver box                 the message box and the About box
+//   driver wait | close        waits for the window; closes it
+//
+// What another process cannot read under Wine (the menu's check marks, the
+// focus) comes from statehook.dll, loaded into Kelvane's process.
+#include "panels/table.h"
+#include "win/ids.h"
+#include "win/text.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <io.h>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+using win::narrow;
+using win::widen;
+
+int failures = 0;
+
+void check(bool ok, const std::string &what, const std::wstring &got = L"", const std::wstring &expected = L"")
+{
+    if (ok) {
+        std::printf("ok: %s\n", what.c_str());
+        return;
+    }
+    ++failures;
+    std::printf("FAIL: %s", what.c_str());
+    if (!got.empty() || !expected.empty())
+        std::printf(": got \"%s\", expected \"%s\"", narrow(got).c_str(), narrow(expected).c_str());
+    std::printf("\n");
+}
+
+void checkText(const std::wstring &got, const std::wstring &expected, const std::string &what)
+{
+    check(got == expected, what, got, expected);
+}
+
+[[noreturn]] void giveUp(const char *why)
+{
+    std::printf("FAIL: %s\n", why);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+// Waits for what the program does in its own time, such as opening a
+// window; a minute without it means it never will.
+template <typename Condition> bool waitFor(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Sleep(2);
+    }
+    return true;
+}
+
+std::wstring text(HWND window)
+{
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring out(std::size_t(length) + 1, L'\0');
+    out.resize(std::size_t(SendMessageW(window, WM_GETTEXT, WPARAM(out.size()), reinterpret_cast<LPARAM>(out.data()))));
+    return out;
+}
+
+void setText(HWND window, const std::wstring &value)
+{
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
+}
+
+std::wstring className(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// What statehook.dll answers from inside the program.
+struct MenuItem {
+    bool heading;
+    std::wstring caption;
+    int id;
+    bool radio;
+    bool checked;
+};
+struct State {
+    int focus = 0;
+    int focusParent = 0;
+    std::vector<MenuItem> menu;
+    std::vector<int> checked() const
+    {
+        std::vector<int> ids;
+        for (const MenuItem &item : menu)
+            if (item.checked)
+                ids.push_back(item.id);
+        return ids;
+    }
+};
+
+class Window {
+public:
+    Window()
+    {
+        if (!waitFor([this] { return (form_ = FindWindowW(win::kMainClass, nullptr)) != nullptr; }))
+            giveUp("no window");
+        thread_ = GetWindowThreadProcessId(form_, nullptr);
+        // Every question waits until the program has handled what came before.
+        SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
+    }
+
+    HWND form() const { return form_; }
+    DWORD thread() const { return thread_; }
+    HWND panel(std::size_t index) const { return GetDlgItem(form_, win::panelId(index)); }
+    HWND control(std::size_t panelIndex, std::size_t index) const
+    {
+        return GetDlgItem(panel(panelIndex), win::controlId(index));
+    }
+    HWND named(std::size_t panelIndex, const char *name) const
+    {
+        const auto &controls = panels::panelTables()[panelIndex].controls;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (std::string_view(controls[i].name) == name)
+                return control(panelIndex, i);
+        return nullptr;
+    }
+
+    void choose(const std::string_view command) const
+    {
+        SendMessageW(form_, WM_COMMAND, WPARAM(commandId(command)), 0);
+    }
+    static int commandId(std::string_view command)
+    {
+        std::size_t n = 0;
+        for (const panels::Heading &heading : panels::menuBar())
+            for (const panels::MenuCommand &c : heading.commands) {
+                if (c.name == command)
+                    return win::commandId(n);
+                ++n;
+            }
+        return 0;
+    }
+
+    State state() const;
+
+private:
+    HWND form_ = nullptr;
+    DWORD thread_ = 0;
+};
+
+LRESULT CALLBACK receiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        auto *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+        auto *answer = reinterpret_cast<std::wstring *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        *answer = static_cast<const wchar_t *>(data->lpData);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+State Window::state() const
+{
+    static const HMODULE hook = LoadLibraryW(L"statehook.dll");
+    static const auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void *>(GetProcAddress(hook, "stateHook")));
+    static const HHOOK installed = proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, hook, thread_) : nullptr;
+    static std::wstring answer;
+    static const HWND receiver = [] {
+        WNDCLASSW windowClass {};
+        windowClass.lpfnWndProc = receiverProc;
+        windowClass.lpszClassName = L"KelvaneTestReceiver";
+        RegisterClassW(&windowClass);
+        const HWND window = CreateWindowW(
+            L"KelvaneTestReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&answer));
+        return window;
+    }();
+    if (!installed)
+        giveUp("statehook.dll not hooked in");
+    static const UINT question = RegisterWindowMessageW(L"KelvaneTestState");
+    answer.clear();
+    PostMessageW(form_, question, reinterpret_cast<WPARAM>(receiver), 0);
+    if (!waitFor([] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            return !answer.empty();
+        }))
+        giveUp("no answer from statehook.dll");
+
+    State state;
+    std::wistringstream lines(answer);
+    std::wstring line;
+    while (std::getline(lines, line)) {
+        std::vector<std::wstring> parts;
+        std::wistringstream fields(line);
+        for (std::wstring part; std::getline(fields, part, L'\t');)
+            parts.push_back(part);
+        if (parts[0] == L"focus") {
+            state.focus = std::stoi(parts[1]);
+            state.focusParent = std::stoi(parts[2]);
+        } else if (parts.size() == 5) {
+            state.menu.push_back(
+                {parts[0] == L"heading", parts[1], std::stoi(parts[2]), parts[3] == L"radio", parts[4] == L"checked"});
+        }
+    }
+    return state;
+}
+
+// A message box as the user sees it.
+struct Box {
+    std::wstring title;
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> buttons;
+    HWND button = nullptr;
+};
+
+Box readBox(HWND box)
+{
+    Box read;
+    read.title = text(box);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Button") {
+            read.buttons.push_back(text(child));
+            read.button = child;
+        } else {
+            read.texts.push_back(text(child));
+        }
+    }
+    return read;
+}
+
+// Presses a button, or chooses a menu command, that may open a message
+// box: the press returns only once the box is closed, so it is made from a
+// second thread. `inBox` sees the box open and closes it.
+template <typename InBox> bool pressAndAnswer(const std::function<void()> &press, InBox inBox)
+{
+    std::atomic<bool> done {false};
+    std::thread presser([&] {
+        press();
+        done = true;
+    });
+    HWND box = nullptr;
+    if (!waitFor([&] { return done || (box = FindWindowW(win::kMessageBoxClass, nullptr)) != nullptr; }))
+        giveUp("neither an answer nor a box");
+    if (box) {
+        SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
+        inBox(box);
+        if (!waitFor([&] { return done && !IsWindow(box); }))
+            giveUp("the box did not close");
+    }
+    presser.join();
+    return box != nullptr;
+}
+
+void closeBox(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
+
+// A key typed into the control that has the focus in the program's thread.
+void typeKey(DWORD thread, WORD key)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    const LPARAM scan = LPARAM(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(info.hwndFocus, WM_KEYDOWN, key, scan | 1);
+    if (key == VK_SPACE)
+        PostMessageW(info.hwndFocus, WM_CHAR, L' ', scan | 1);
+    PostMessageW(info.hwndFocus, WM_KEYUP, key, scan | 1 | (LPARAM(3) << 30));
+}
+
+HWND focusOf(DWORD thread)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    return info.hwndFocus;
+}
+
+// --- cases ---
+
+void appendUtf8(std::string &out, unsigned code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+std::string unescape(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
+        else if (c == 'u' && i + 4 < text.size()) {
+            appendUtf8(out, unsigned(std::stoul(text.substr(i + 1, 4), nullptr, 16)));
+            i += 4;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+// As web/module.cpp writes its answers.
+void quote(std::string &out, const std::string &text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+int runCases()
+{
+    const Window window;
+    const auto &tables = panels::panelTables();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            parts.push_back(unescape(line.substr(start, tab - start)));
+        parts.push_back(unescape(line.substr(start)));
+
+        std::size_t index = 0;
+        while (index < tables.size() && tables[index].command != parts[0])
+            ++index;
+        if (index == tables.size()) {
+            std::cout << "{}\n";
+            continue;
+        }
+        window.choose(parts[0]);
+        const auto &controls = tables[index].controls;
+        std::size_t field = 1;
+        HWND button = nullptr;
+        std::vector<HWND> results;
+        HWND echo = nullptr;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const HWND control = window.control(index, i);
+            switch (controls[i].kind) {
+            case panels::Kind::Field:
+                setText(control, field < parts.size() ? widen(parts[field]) : L"");
+                ++field;
+                break;
+            case panels::Kind::Result:
+                results.push_back(control);
+                break;
+            case panels::Kind::Echo:
+                echo = control;
+                break;
+            case panels::Kind::Button:
+                button = control;
+                break;
+            case panels::Kind::Label:
+                break;
+            }
+        }
+        std::string answer = "{";
+        const bool refused = pressAndAnswer([button] { SendMessageW(button, BM_CLICK, 0, 0); },
+            [&](HWND box) {
+                const Box read = readBox(box);
+                answer += "\"refusal\":";
+                quote(answer, read.texts.empty() ? "" : narrow(read.texts.front()));
+                closeBox(box);
+            });
+        if (!refused) {
+            answer += "\"captions\":[";
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                if (i)
+                    answer += ',';
+                quote(answer, narrow(text(results[i])));
+            }
+            answer += ']';
+            if (echo && IsWindowVisible(echo)) {
+                answer += ",\"echo\":";
+                quote(answer, narrow(text(echo)));
+            }
+        }
+        answer += '}';
+        std::cout << answer << '\n';
+    }
+    std::cout.flush();
+    return 0;
+}
+
+// --- state ---
+
+void checkGeometry(const Window &window, std::size_t index, UINT dpi)
+{
+    const auto &table = panels::panelTables()[index];
+    const auto px = [dpi](int twips) { return MulDiv(twips, int(dpi), 1440); };
+    RECT panel;
+    GetWindowRect(window.panel(index), &panel);
+    MapWindowPoints(HWND_DESKTOP, window.form(), reinterpret_cast<POINT *>(&panel), 2);
+    const auto &place = panels::kPanelPlace;
+    check(panel.left == px(place.left) && panel.top == px(place.top) && panel.right - panel.left == px(place.width)
+            && panel.bottom - panel.top == px(place.height),
+        std::string(table.name) + " at its twips");
+    bool all = true;
+    for (std::size_t i = 0; i < table.controls.size(); ++i) {
+        const auto &at = table.controls[i].at;
+        RECT r;
+        GetWindowRect(window.control(index, i), &r);
+        MapWindowPoints(HWND_DESKTOP, window.panel(index), reinterpret_cast<POINT *>(&r), 2);
+        const bool ok = r.left == px(at.left) && r.top == px(at.top) && r.right - r.left == px(at.width)
+            && r.bottom - r.top == px(at.height);
+        if (!ok)
+            std::printf("  %s is at %ld,%ld %ldx%ld\n", table.controls[i].name, r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
+        all = all && ok;
+    }
+    check(all, std::string(table.name) + "'s controls at their twips");
+}
+
+std::size_t fieldIndex(std::size_t panel, const char *name)
+{
+    const auto &controls = panels::panelTables()[panel].controls;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (std::string_view(controls[i].name) == name)
+            return i;
+    return 0;
+}
+
+bool focused(const State &state, std::size_t panel, const char *name)
+{
+    return state.focusParent == win::panelId(panel) && state.focus == win::controlId(fieldIndex(panel, name));
+}
+
+int runState(const std::string &expectedClient)
+{
+    const Window window;
+    const HWND form = window.form();
+    const auto &tables = panels::panelTables();
+
+    checkText(text(form), L"Kelvane V1.2", "the title");
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "a title bar with a close button");
+    check(!(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)), "no resizing, minimize or maximize");
+
+    RECT client;
+    GetClientRect(form, &client);
+    const std::wstring size = std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom);
+    checkText(size, widen(expectedClient), "the client area in pixels");
+    // At the program's DPI, which its client width gives back.
+    const UINT dpi = UINT(MulDiv(client.right, 1440, panels::kClientWidth) + 1) / 48 * 48;
+
+    // The start.
+    State state = window.state();
+    check(focused(state, 0, "Text1(0)"), "the focus starts in Text1(0)");
+    check(state.checked().empty(), "no command is marked at start");
+    check(IsWindowVisible(window.panel(0)), "Frame1 is shown at start");
+    bool othersHidden = true;
+    for (std::size_t i = 1; i < tables.size(); ++i)
+        othersHidden = othersHidden && !IsWindowVisible(window.panel(i));
+    check(othersHidden, "no other panel is shown at start");
+    checkText(text(window.named(0, "Text1(0)")) + text(window.named(0, "Text2")) + text(window.named(0, "Label4")), L"",
+        "fields and result empty at start");
+    checkGeometry(window, 0, dpi);
+
+    // The menu, as the tables give it.
+    std::size_t item = 0;
+    bool menuOk = true;
+    for (const panels::Heading &heading : panels::menuBar()) {
+        menuOk = menuOk && item < state.menu.size() && state.menu[item].heading
+            && state.menu[item].caption == widen(heading.caption);
+        ++item;
+        for (const panels::MenuCommand &command : heading.commands) {
+            const bool panelCommand = command.name != panels::kAboutCommand;
+            menuOk = menuOk && item < state.menu.size() && !state.menu[item].heading
+                && state.menu[item].caption == widen(command.caption) && state.menu[item].radio == panelCommand
+                && state.menu[item].id == Window::commandId(command.name);
+            ++item;
+        }
+    }
+    check(menuOk && item == state.menu.size(), "the menu bar's headings and commands, panel commands as a group");
+    checkText(state.menu.size() > 1 ? state.menu[1].caption : L"", L"最大声压级", "the first command");
+
+    // Switching: each panel command shows its panel alone, marked alone.
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        window.choose(tables[i].command);
+        state = window.state();
+        bool alone = true;
+        for (std::size_t j = 0; j < tables.size(); ++j)
+            alone = alone && (j == i) == bool(window.panel(j) && IsWindowVisible(window.panel(j)));
+        check(alone, std::string(tables[i].command) + " shows " + tables[i].name + " alone");
+        check(state.checked() == std::vector<int> {Window::commandId(tables[i].command)},
+            std::string(tables[i].command) + " alone is marked");
+        checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
+        check(state.focusParent == win::panelId(i), std::string(tables[i].name) + " takes the focus");
+        checkGeometry(window, i, dpi);
+        if (tables[i].command == "SPLDecay")
+            check(!IsWindowVisible(window.named(i, "Label6")), "Label6 hidden until the first result");
+    }
+    window.choose("v");
+    window.choose("v");
+    check(window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(5)),
+        "choosing the marked command again changes nothing");
+
+    // The About box changes neither panel nor mark.
+    Box about;
+    pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
+        [&](HWND box) {
+            about = readBox(box);
+            closeBox(box);
+        });
+    checkText(about.title, L"Kelvane", "the About box's title");
+    checkText(about.texts.empty() ? L"" : about.texts.front(), L"Kelvane V1.2", "the About box's text");
+    check(IsWindowVisible(window.panel(5)) && window.state().checked() == std::vector<int> {Window::commandId("v")},
+        "after About, Frame6 is still shown and v marked");
+
+    // Inputs and results stay through a switch; the echo shows.
+    window.choose("SPLDecay");
+    setText(window.named(1, "Text3"), L"90");
+    setText(window.named(1, "Text4"), L"10");
+    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+    window.choose("power");
+    window.choose("SPLDecay");
+    checkText(
+        text(window.named(1, "Text3")) + L"|" + text(window.named(1, "Text4")) + L"|" + text(window.named(1, "Label5")),
+        L"90|10|70dB", "Frame3 keeps its inputs and result through a switch");
+    check(IsWindowVisible(window.named(1, "Label6")), "Label6 shows after the first result");
+    checkText(text(window.named(1, "Label6")), L"10米", "the echo");
+
+    // Frame1: Tab order, Return, the power field's reset.
+    window.choose("SPLmax");
+    const DWORD thread = window.thread();
+    check(focused(window.state(), 0, "Text1(0)"), "Text1(0) focused");
+    const char *tabOrder[] = {"Text2", "Command1", "Text1(0)"};
+    for (const char *next : tabOrder) {
+        typeKey(thread, VK_TAB);
+        check(focused(window.state(), 0, next), std::string("Tab moves to ") + next);
+    }
+    setText(window.named(0, "Text1(0)"), L"90");
+    setText(window.named(0, "Text2"), L"0.5");
+    typeKey(thread, VK_RETURN);
+    window.state();
+    checkText(text(window.named(0, "Label4")), L"87dB", "Return in a field presses 计算");
+    setText(window.named(0, "Text2"), L"100");
+    checkText(text(window.named(0, "Label4")), L"0dB", "an edit of the power field resets the result");
+    typeKey(thread, VK_TAB);
+    typeKey(thread, VK_TAB);
+    check(focused(window.state(), 0, "Command1"), "Command1 focused");
+    typeKey(thread, VK_RETURN);
+    window.state();
+    checkText(text(window.named(0, "Label4")), L"110dB", "Return on the focused button presses it");
+
+    // A refusal changes nothing.
+    setText(window.named(0, "Text1(0)"), L"");
+    Box refusal;
+    pressAndAnswer([&] { SendMessageW(window.named(0, "Command1"), BM_CLICK, 0, 0); },
+        [&](HWND box) {
+            refusal = readBox(box);
+            closeBox(box);
+        });
+    checkText(refusal.texts.empty() ? L"" : refusal.texts.front(), L"扬声器灵敏度不能为空请重新输入!",
+        "the first empty field is refused");
+    checkText(text(window.named(0, "Text1(0)")) + L"|" + text(window.named(0, "Text2")) + L"|"
+            + text(window.named(0, "Label4")),
+        L"|100|110dB", "a refusal changes nothing");
+    return failures ? 1 : 0;
+}
+
+// --- box ---
+
+int runBox()
+{
+    const Window window;
+    const HWND form = window.form();
+    const DWORD thread = window.thread();
+    const HWND button = window.named(0, "Command1");
+    const struct {
+        const char *name;
+        WORD key;
+    } keys[] = {{"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Space", VK_SPACE}};
+    for (const auto &key : keys) {
+        Box shown;
+        bool ownerDisabled = false;
+        bool buttonFocused = false;
+        const bool opened = pressAndAnswer([&] { SendMessageW(button, BM_CLICK, 0, 0); },
+            [&](HWND box) {
+                shown = readBox(box);
+                ownerDisabled = !IsWindowEnabled(form);
+                buttonFocused = focusOf(thread) == shown.button;
+                typeKey(thread, key.key);
+            });
+        const std::string with = std::string(" (closed with ") + key.name + ")";
+        check(opened, "a refusal opens a box" + with);
+        checkText(shown.title, L"Kelvane", "the box's title" + with);
+        checkText(shown.texts.size() == 1 ? shown.texts.front() : L"", L"扬声器灵敏度不能为空请重新输入!",
+            "the box's one text" + with);
+        checkText(shown.buttons.size() == 1 ? shown.buttons.front() : L"", L"确定", "one button, 确定" + with);
+        check(buttonFocused, "确定 has the focus" + with);
+        check(ownerDisabled, "the window is disabled while the box is open" + with);
+        check(IsWindowEnabled(form), "the window is enabled again" + with);
+    }
+    Box about;
+    pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
+        [&](HWND box) {
+            about = readBox(box);
+            typeKey(thread, VK_RETURN);
+        });
+    checkText(about.title + L"|" + (about.texts.empty() ? L"" : about.texts.front()) + L"|"
+            + (about.buttons.size() == 1 ? about.buttons.front() : L""),
+        L"Kelvane|Kelvane V1.2|确定", "the About box");
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "cases")
+        return runCases();
+    if (mode == "state" && argc == 3)
+        return runState(argv[2]);
+    if (mode == "box")
+        return runBox();
+    if (mode == "wait") {
+        const Window window;
+        return 0;
+    }
+    if (mode == "close") {
+        const Window window;
+        PostMessageW(window.form(), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box|wait|close\n");
+    return 2;
+}

@@ -1,0 +1,49 @@
+// Loaded into Kelvane's process by the driver (SetWindowsHookEx), where it
+// answers what another process cannot read under Wine: the menu's items
+// with their check marks, and the control with the keyboard focus. The
+// question is a posted message, so when it is answered every message
+// posted before it has been handled.
+#include <string>
+
+#include <windows.h>
+
+namespace {
+
+void appendItems(std::wstring &out, HMENU menu, int depth)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t caption[256] = {};
+        MENUITEMINFOW item {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU | MIIM_ID;
+        item.dwTypeData = caption;
+        item.cch = 255;
+        GetMenuItemInfoW(menu, UINT(i), TRUE, &item);
+        out += depth == 0 ? L"heading\t" : L"command\t";
+        out += caption;
+        out += L'\t' + std::to_wstring(item.wID);
+        out += (item.fType & MFT_RADIOCHECK) ? L"\tradio" : L"\tplain";
+        out += (item.fState & MFS_CHECKED) ? L"\tchecked\n" : L"\tunchecked\n";
+        if (item.hSubMenu)
+            appendItems(out, item.hSubMenu, depth + 1);
+    }
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK stateHook(int code, WPARAM removed, LPARAM lParam)
+{
+    static const UINT question = RegisterWindowMessageW(L"KelvaneTestState");
+    auto *message = reinterpret_cast<MSG *>(lParam);
+    if (code == HC_ACTION && removed == PM_REMOVE && message->message == question) {
+        std::wstring answer;
+        const HWND focus = GetFocus();
+        answer += L"focus\t" + std::to_wstring(focus ? GetDlgCtrlID(focus) : 0) + L'\t'
+            + std::to_wstring(focus && GetParent(focus) ? GetDlgCtrlID(GetParent(focus)) : 0) + L'\n';
+        appendItems(answer, GetMenu(message->hwnd), 0);
+        COPYDATASTRUCT data {0, DWORD((answer.size() + 1) * sizeof(wchar_t)), answer.data()};
+        SendMessageW(reinterpret_cast<HWND>(message->wParam), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        message->message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, removed, lParam);
+}

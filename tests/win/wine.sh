@@ -1,0 +1,70 @@
+# Sourced by the Windows tests: a Wine prefix of the test's own under its
+# folder, on an Xvfb of its own, both ended when the test ends, passed or
+# not. Never ~/.wine, and never Wine without a display: a prefix started
+# without one keeps a desktop that no later window is seen on.
+#
+#   wine_setup DIR [DPI]   makes DIR/prefix, starts Xvfb, sets WINEPREFIX
+#                          and DISPLAY; LANG chooses the prefix's language
+
+wine_cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+# A REG_MULTI_SZ of one string, as a .reg file writes it.
+wine_multi_sz() {
+  printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',,' | sed 's/^,//; s/,$//'
+  printf ',00,00,00,00'
+}
+
+wine_setup() {
+  local dir=$1 dpi=${2:-96}
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
+  trap wine_cleanup EXIT
+
+  # Xvfb picks a free display itself, so tests can run side by side.
+  exec {display_fd}>"$dir/display"
+  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec {display_fd}>&-
+  local i
+  for i in $(seq 300); do
+    [ -s "$dir/display" ] && DISPLAY=:$(cat "$dir/display") xdpyinfo >/dev/null 2>&1 && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$dir/display")
+  xdpyinfo >/dev/null || { echo "Xvfb does not answer" >&2; return 1; }
+
+  wineboot -i >"$dir/wineboot.log" 2>&1
+  wineserver -w
+
+  # Debian's Wine does not read fonts-wine's files where they are.
+  cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
+  local link
+  link=$(wine_multi_sz "uming.ttc,AR PL UMing CN")
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    # Chinese in menus and frames, whose fonts have none of their own.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
+    printf '"MS Shell Dlg"=hex(7):%s\r\n"MS Shell Dlg 2"=hex(7):%s\r\n"Tahoma"=hex(7):%s\r\n\r\n' \
+      "$link" "$link" "$link"
+    # The layout's faces as the AR PL faces: an unknown name in GB2312 gets
+    # whichever GB2312 face comes first.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+    printf '"楷体_GB2312"="AR PL UKai CN"\r\n"宋体"="AR PL UMing CN"\r\n\r\n'
+    # No window manager on Xvfb: Wine draws the frames itself.
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$dir/prefix.reg"
+  wine regedit /S "$dir/prefix.reg"
+  wineserver -w
+}

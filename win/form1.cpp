@@ -1,0 +1,234 @@
+#include "win/form1.h"
+
+#include "win/dpi.h"
+#include "win/ids.h"
+#include "win/messagebox.h"
+#include "win/text.h"
+
+#include <algorithm>
+
+namespace win {
+
+namespace {
+
+// A fixed size with only a close button.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+
+// The panel a menu command shows, or panelTables().size() for the About
+// command.
+std::size_t panelOf(std::string_view command)
+{
+    const auto &tables = panels::panelTables();
+    return std::size_t(std::find_if(tables.begin(), tables.end(), [&](const panels::PanelTable &table) {
+        return table.command == command;
+    }) - tables.begin());
+}
+
+const panels::MenuCommand *commandOf(WORD id)
+{
+    std::size_t n = kFirstCommandId;
+    for (const panels::Heading &heading : panels::menuBar())
+        for (const panels::MenuCommand &command : heading.commands)
+            if (n++ == id)
+                return &command;
+    return nullptr;
+}
+
+} // namespace
+
+bool Form1::registerClass(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kMainClass;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+HWND Form1::create(HINSTANCE instance)
+{
+    const std::wstring title = widen(panels::windowTitle());
+    return CreateWindowExW(kExStyle, kMainClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+}
+
+Form1::Form1(HWND window)
+    : window_(window)
+{
+}
+
+bool Form1::handleKey(HWND window, MSG &message)
+{
+    auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        Panel &panel = *form->panels_[form->shown_];
+        if (panel.takesReturn(message.hwnd)) {
+            panel.press();
+            return true;
+        }
+    }
+    return IsDialogMessageW(window, &message) != 0;
+}
+
+LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Form1(window)));
+    auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete form;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->handle(message, wParam, lParam);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        onCreate();
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            onCommand(LOWORD(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        onActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        if (focus_ && IsWindow(focus_))
+            SetFocus(focus_);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Form1::onCreate()
+{
+    fonts_.setDpi(windowDpi(window_));
+    panels_.resize(panels::panelTables().size());
+    createMenus();
+    // Panels are built when first shown, so start-up builds only this one.
+    ShowWindow(buildPanel(0).window(), SW_SHOWNA);
+    focus_ = panels_.front()->firstField();
+    fitClientArea();
+}
+
+void Form1::createMenus()
+{
+    const HMENU bar = CreateMenu();
+    WORD id = kFirstCommandId;
+    for (const panels::Heading &heading : panels::menuBar()) {
+        const HMENU menu = CreatePopupMenu();
+        for (const panels::MenuCommand &command : heading.commands) {
+            const std::wstring caption = widen(command.caption);
+            MENUITEMINFOW item {};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+            // The seven panel commands are one group: a dot marks the
+            // shown panel's.
+            item.fType = command.name == panels::kAboutCommand ? MFT_STRING : MFT_STRING | MFT_RADIOCHECK;
+            item.wID = id++;
+            item.dwTypeData = const_cast<wchar_t *>(caption.c_str());
+            InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
+        }
+        const std::wstring caption = widen(heading.caption);
+        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), caption.c_str());
+    }
+    SetMenu(window_, bar);
+}
+
+Panel &Form1::buildPanel(std::size_t index)
+{
+    if (!panels_[index])
+        panels_[index] = std::make_unique<Panel>(panels::panelTables()[index], index, window_, fonts_);
+    return *panels_[index];
+}
+
+void Form1::onCommand(WORD id)
+{
+    const panels::MenuCommand *command = commandOf(id);
+    if (!command)
+        return;
+    if (command->name == panels::kAboutCommand) {
+        showMessage(window_, widen(panels::windowTitle()));
+        return;
+    }
+    showPanel(panelOf(command->name));
+    const HMENU bar = GetMenu(window_);
+    for (WORD other = kFirstCommandId; commandOf(other); ++other)
+        if (commandOf(other)->name != panels::kAboutCommand)
+            CheckMenuItem(bar, other, MF_BYCOMMAND | (other == id ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Form1::showPanel(std::size_t index)
+{
+    Panel &chosen = buildPanel(index);
+    shown_ = index;
+    chosen.layOut();
+    for (const auto &panel : panels_)
+        if (panel)
+            ShowWindow(panel->window(), panel.get() == &chosen ? SW_SHOWNA : SW_HIDE);
+    SetFocus(chosen.firstField());
+}
+
+void Form1::onActivate(bool active)
+{
+    // The focus leaves with the window and comes back to the same control.
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus))
+            focus_ = focus;
+    } else if (focus_ && IsWindow(focus_)) {
+        SetFocus(focus_);
+    }
+}
+
+void Form1::onDpiChanged(UINT dpi, const RECT &suggested)
+{
+    fonts_.setDpi(dpi);
+    for (const auto &panel : panels_)
+        if (panel)
+            panel->layOut();
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    fitClientArea();
+}
+
+void Form1::fitClientArea()
+{
+    const UINT dpi = fonts_.dpi();
+    const SIZE client {pixels(panels::kClientWidth, dpi), pixels(panels::kClientHeight, dpi)};
+    RECT frame = windowRectFor(client, kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar too wide for the window takes two lines, which the frame
+    // reckoning above does not know.
+    RECT got;
+    GetClientRect(window_, &got);
+    const int shortBy = client.cy - (got.bottom - got.top);
+    if (shortBy != 0)
+        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + shortBy,
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace win

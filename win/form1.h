@@ -1,0 +1,45 @@
+#pragma once
+
+#include "win/fonts.h"
+#include "win/panel.h"
+
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+namespace win {
+
+// The main window: the menu bar and the seven panels, one shown at a time.
+class Form1 {
+public:
+    static bool registerClass(HINSTANCE instance);
+    static HWND create(HINSTANCE instance);
+    // What the message loop does before dispatching: Return presses the
+    // visible panel's button, Tab and the other dialog keys move the focus.
+    static bool handleKey(HWND window, MSG &message);
+
+private:
+    explicit Form1(HWND window);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void onCreate();
+    void onCommand(WORD id);
+    void onDpiChanged(UINT dpi, const RECT &suggested);
+    void onActivate(bool active);
+    void createMenus();
+    Panel &buildPanel(std::size_t index);
+    void showPanel(std::size_t index);
+    // Sizes the window so that its client area, below the menu bar however
+    // many lines that takes, is the table's at the window's DPI.
+    void fitClientArea();
+
+    HWND window_;
+    Fonts fonts_;
+    std::vector<std::unique_ptr<Panel>> panels_;
+    std::size_t shown_ = 0;
+    HWND focus_ = nullptr;
+};
+
+} // namespace win

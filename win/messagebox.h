@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include <windows.h>
+
+namespace win {
+
+bool registerMessageBoxClass(HINSTANCE instance);
+
+// A modal box titled panels::kApplicationTitle with the text and one
+// button, "确定", whatever the language of Windows: the system's
+// MessageBox names its button in the display language. Return, Escape
+// and Space close it; the owner is disabled while it is open.
+void showMessage(HWND owner, std::wstring_view text);
+
+} // namespace win

@@ -1,0 +1,319 @@
+#include "win/panel.h"
+
+#include "calc/calculations.h"
+#include "calc/number.h"
+#include "win/dpi.h"
+#include "win/fonts.h"
+#include "win/ids.h"
+#include "win/messagebox.h"
+#include "win/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <commctrl.h>
+
+namespace win {
+
+namespace {
+
+using panels::Control;
+using panels::Kind;
+
+// The longest text a field takes, as in the other front ends.
+constexpr int kMaxFieldLength = 32767;
+
+constexpr wchar_t kEllipsis[] = L"\u2026";
+
+int textWidth(HDC dc, HFONT font, const std::wstring &text)
+{
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size {};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, old);
+    return size.cx;
+}
+
+bool lowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The caption with its middle replaced by "…", as much of it kept as fits;
+// a character written as two UTF-16 units is kept or dropped whole.
+std::wstring elideMiddle(HDC dc, HFONT font, const std::wstring &text, int room)
+{
+    for (std::size_t keep = text.size(); keep-- > 0;) {
+        std::size_t left = (keep + 1) / 2;
+        std::size_t right = keep / 2;
+        if (left < text.size() && lowSurrogate(text[left]))
+            --left;
+        if (right > 0 && lowSurrogate(text[text.size() - right]))
+            --right;
+        const std::wstring candidate = text.substr(0, left) + kEllipsis + text.substr(text.size() - right);
+        if (textWidth(dc, font, candidate) <= room)
+            return candidate;
+    }
+    return kEllipsis;
+}
+
+void copyToClipboard(HWND owner, const std::wstring &text)
+{
+    if (!OpenClipboard(owner))
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+HWND createControl(const Control &control, std::size_t index, HWND parent)
+{
+    const wchar_t *windowClass = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (control.kind) {
+    case Kind::Label:
+        // The two-line captions wrap as designed.
+        style |= SS_LEFT | SS_NOPREFIX;
+        break;
+    case Kind::Field:
+        windowClass = L"EDIT";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    case Kind::Echo:
+        style &= ~WS_VISIBLE;
+        [[fallthrough]];
+    case Kind::Result:
+        // Read-only, borderless and out of the Tab order: it reads as a
+        // label and can be selected and copied.
+        windowClass = L"EDIT";
+        style |= ES_READONLY | ES_AUTOHSCROLL;
+        break;
+    case Kind::Button:
+        windowClass = L"BUTTON";
+        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+    }
+    const std::wstring caption = control.kind == Kind::Result ? std::wstring() : widen(control.caption);
+    return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(INT_PTR(controlId(index))), GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+bool registerPanelClass(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = Panel::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kPanelClass;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts)
+    : table_(table)
+    , calculation_(*calc::findCalculation(table.command))
+    , fonts_(fonts)
+{
+    const std::wstring caption = widen(table.caption);
+    // Tab and the dialog keys go on into the panel's controls.
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(), WS_CHILD, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(INT_PTR(panelId(index))), GetModuleHandleW(nullptr), this);
+    frame_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(INT_PTR(kFrameId)), GetModuleHandleW(nullptr), nullptr);
+
+    for (std::size_t i = 0; i < table.controls.size(); ++i) {
+        const Control &control = table.controls[i];
+        const HWND child = createControl(control, i, window_);
+        controls_.push_back(child);
+        switch (control.kind) {
+        case Kind::Field:
+            SendMessageW(child, EM_SETLIMITTEXT, kMaxFieldLength, 0);
+            fields_.push_back(child);
+            if (table.resetsResult && std::string_view(table.resetsResult) == control.name)
+                resetting_ = child;
+            break;
+        case Kind::Result:
+        case Kind::Echo:
+            (control.kind == Kind::Result ? results_ : echo_)
+                .push_back({child, control.font, control.kind == Kind::Echo ? widen(control.caption) : L""});
+            SetWindowSubclass(child, resultProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            break;
+        case Kind::Button:
+            button_ = child;
+            break;
+        case Kind::Label:
+            break;
+        }
+    }
+    layOut();
+}
+
+Panel::~Panel()
+{
+    for (Result &result : results_)
+        if (result.fitted)
+            DeleteObject(result.fitted);
+    for (Result &echo : echo_)
+        if (echo.fitted)
+            DeleteObject(echo.fitted);
+}
+
+void Panel::layOut()
+{
+    const UINT dpi = fonts_.dpi();
+    const RECT place = pixels(panels::kPanelPlace, dpi);
+    SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindow(frame_, 0, 0, place.right - place.left, place.bottom - place.top, FALSE);
+    SendMessageW(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(panels::FontRole::Default)), FALSE);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Control &control = table_.controls[i];
+        const RECT at = pixels(control.at, dpi);
+        MoveWindow(controls_[i], at.left, at.top, at.right - at.left, at.bottom - at.top, FALSE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control.font)), FALSE);
+        if (control.kind == Kind::Result || control.kind == Kind::Echo)
+            SendMessageW(controls_[i], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    }
+    for (Result &result : results_)
+        fit(result);
+    for (Result &echo : echo_)
+        fit(echo);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+bool Panel::takesReturn(HWND control) const
+{
+    return control == button_ || std::find(fields_.begin(), fields_.end(), control) != fields_.end();
+}
+
+// As the button's click, without taking the focus from the field.
+void Panel::press() { calculate(); }
+
+void Panel::onCommand(WORD code, HWND control)
+{
+    if (control == button_ && code == BN_CLICKED)
+        calculate();
+    else if (control == resetting_ && code == EN_CHANGE)
+        setCaption(results_.front(), widen(calc::resultText(0, calculation_.results.front().unit)));
+}
+
+void Panel::calculate()
+{
+    std::vector<std::string> texts;
+    texts.reserve(fields_.size());
+    for (const HWND field : fields_)
+        texts.push_back(narrow(windowText(field)));
+
+    const calc::Outcome outcome = calc::run(calculation_, texts);
+    if (outcome.refusal) {
+        showMessage(GetAncestor(window_, GA_ROOT), widen(*outcome.refusal));
+        return;
+    }
+    for (std::size_t i = 0; i < results_.size(); ++i)
+        setCaption(results_[i], widen(outcome.captions[i]));
+    if (!echo_.empty() && outcome.echo) {
+        setCaption(echo_.front(), widen(*outcome.echo));
+        ShowWindow(echo_.front().window, SW_SHOWNA);
+    }
+}
+
+void Panel::setCaption(Result &result, const std::wstring &caption)
+{
+    result.caption = caption;
+    fit(result);
+}
+
+// In the design font where the caption fits its box, else in the same
+// face at the largest smaller size in half points that fits, and only
+// below panels::kSmallestCaptionPoints with its middle replaced by "…";
+// a copy of any part of a cut caption then gives the whole caption.
+void Panel::fit(Result &result)
+{
+    RECT box;
+    GetClientRect(result.window, &box);
+    const int room = box.right - box.left;
+    const HDC dc = GetDC(result.window);
+    const double designPoints = fonts_.points(result.role);
+    const int designWidth = textWidth(dc, fonts_.font(result.role), result.caption);
+
+    HFONT fitted = nullptr;
+    std::wstring shown = result.caption;
+    if (designWidth > room) {
+        // Widths grow almost in proportion to the size: start half a point
+        // above the proportional guess and step down.
+        double points = std::floor(designPoints * room / designWidth * 2) / 2 + 0.5;
+        points = std::min(points, designPoints - 0.5);
+        for (;;) {
+            fitted = fonts_.create(result.role, std::max(points, panels::kSmallestCaptionPoints));
+            if (points < panels::kSmallestCaptionPoints || textWidth(dc, fitted, result.caption) <= room)
+                break;
+            DeleteObject(fitted);
+            points -= 0.5;
+        }
+        if (points < panels::kSmallestCaptionPoints)
+            shown = elideMiddle(dc, fitted, result.caption, room);
+    }
+    ReleaseDC(result.window, dc);
+
+    SendMessageW(
+        result.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted ? fitted : fonts_.font(result.role)), FALSE);
+    if (result.fitted)
+        DeleteObject(result.fitted);
+    result.fitted = fitted;
+    SetWindowTextW(result.window, shown.c_str());
+}
+
+const Panel::Result *Panel::resultOf(HWND window) const
+{
+    for (const std::vector<Result> *list : {&results_, &echo_})
+        for (const Result &result : *list)
+            if (result.window == window)
+                return &result;
+    return nullptr;
+}
+
+LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    if (message == WM_COPY) {
+        // A part of a number cut short is no use elsewhere: copy it whole.
+        const Result *result = reinterpret_cast<const Panel *>(self)->resultOf(window);
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (result && start != end && windowText(window) != result->caption) {
+            copyToClipboard(window, result->caption);
+            return 0;
+        }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Panel::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *create = reinterpret_cast<CREATESTRUCTW *>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto *panel = reinterpret_cast<Panel *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_COMMAND:
+        if (panel && lParam)
+            panel->onCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // Labels and the read-only results on the dialog colour.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace win

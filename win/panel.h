@@ -1,0 +1,72 @@
+#pragma once
+
+#include "panels/table.h"
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace calc {
+struct Calculation;
+}
+
+namespace win {
+
+class Fonts;
+
+bool registerPanelClass(HINSTANCE instance);
+
+// A calculator panel built from its table and bound to its calculation: a
+// window holding a frame and the table's controls, each created in table
+// order, so that Tab follows the table and each field comes right after
+// the label that names it for screen readers.
+class Panel {
+public:
+    Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts);
+    ~Panel();
+    Panel(const Panel &) = delete;
+    Panel &operator=(const Panel &) = delete;
+
+    HWND window() const { return window_; }
+    HWND firstField() const { return fields_.front(); }
+    // Puts every control at its twips and in its font at the fonts' DPI.
+    void layOut();
+    // Whether Return in this control presses the panel's button: in a
+    // field, and on the button itself.
+    bool takesReturn(HWND control) const;
+    void press();
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    // A result, or the echo: a read-only field without a border, so that
+    // it can be selected and copied, fitted to its box.
+    struct Result {
+        HWND window;
+        panels::FontRole role;
+        std::wstring caption;
+        HFONT fitted = nullptr;
+    };
+
+    void onCommand(WORD code, HWND control);
+    void calculate();
+    void setCaption(Result &result, const std::wstring &caption);
+    void fit(Result &result);
+    static LRESULT CALLBACK resultProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    const Result *resultOf(HWND window) const;
+
+    const panels::PanelTable &table_;
+    const calc::Calculation &calculation_;
+    const Fonts &fonts_;
+    HWND window_ = nullptr;
+    HWND frame_ = nullptr;
+    HWND button_ = nullptr;
+    HWND resetting_ = nullptr;
+    std::vector<HWND> controls_; // in table order
+    std::vector<HWND> fields_;
+    std::vector<Result> results_;
+    std::vector<Result> echo_; // none or one
+};
+
+} // namespace win
