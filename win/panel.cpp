@@ -310,6 +310,7 @@ LRESULT CALLBACK Panel::windowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_CTLCOLORSTATIC:
         // Labels and the read-only results on the dialog colour.
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }

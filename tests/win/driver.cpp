@@ -3,7 +3,8 @@
 //
 //   driver cases < cases.txt   answers every case as web_outcomes does
 //   driver state WIDTHxHEIGHT  start state, geometry, menu, switching, keys
-//   driver box                 the message box and the About box
+//   driver box LANGID          the message box and the About box
+//   driver example             the first worked example, typed and answered
 //   driver wait | close        waits for the window; closes it
 //
 // What another process cannot read under Wine (the menu's check marks, the
@@ -607,8 +608,12 @@ int runState(const std::string &expectedClient)
 
 // --- box ---
 
-int runBox()
+int runBox(const std::string &language)
 {
+    // The prefix speaks the language the test asked for: the box's button
+    // reads the same in every one.
+    const LANGID expected = LANGID(std::stoul(language, nullptr, 16));
+    check(GetUserDefaultUILanguage() == expected, "the prefix's language is " + language);
     const Window window;
     const HWND form = window.form();
     const DWORD thread = window.thread();
@@ -660,8 +665,17 @@ int main(int argc, char *argv[])
         return runCases();
     if (mode == "state" && argc == 3)
         return runState(argv[2]);
-    if (mode == "box")
-        return runBox();
+    if (mode == "box" && argc == 3)
+        return runBox(argv[2]);
+    if (mode == "example") {
+        // The first worked example, for the picture.
+        const Window window;
+        setText(window.named(0, "Text1(0)"), L"87");
+        setText(window.named(0, "Text2"), L"100");
+        SendMessageW(window.named(0, "Command1"), BM_CLICK, 0, 0);
+        SendMessageW(window.named(0, "Text2"), EM_SETSEL, 3, 3);
+        return text(window.named(0, "Label4")) == L"107dB" ? 0 : 1;
+    }
     if (mode == "wait") {
         const Window window;
         return 0;
@@ -671,6 +685,6 @@ int main(int argc, char *argv[])
         PostMessageW(window.form(), WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box|wait|close\n");
+    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|wait|close\n");
     return 2;
 }

@@ -63,7 +63,9 @@ wine_setup() {
     printf '"楷体_GB2312"="AR PL UKai CN"\r\n"宋体"="AR PL UMing CN"\r\n\r\n'
     # No window manager on Xvfb: Wine draws the frames itself.
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n\r\n'
-    printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
+    # The DPI Wine gives every window, and smoothed text as on Windows.
+    printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n' "$dpi"
+    printf '"FontSmoothing"="2"\r\n"FontSmoothingType"=dword:00000002\r\n\r\n'
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$dir/prefix.reg"
   wine regedit /S "$dir/prefix.reg"
   wineserver -w
