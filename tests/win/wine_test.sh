@@ -57,7 +57,9 @@ case $kind in
     driver example
     xwd -root -silent >"$dir/screen.xwd"
     geometry=$(xwininfo -root -tree | awk '/"Kelvane V/ { print $(NF-1); exit }')
-    convert "$dir/screen.xwd" -crop "$geometry" +repage "$1"
+    IFS='x+' read -r width height left top <<<"$geometry"
+    xwdtopnm "$dir/screen.xwd" 2>/dev/null |
+      pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$1"
     echo "saved $1 ($geometry)"
     ;;
 esac
