@@ -3,6 +3,8 @@
 #include "win/dpi.h"
 #include "win/text.h"
 
+#include <algorithm>
+
 namespace win {
 
 namespace {
@@ -45,9 +47,16 @@ std::wstring firstInstalled(const std::vector<const char *> &faces)
 
 Fonts::Fonts()
 {
-    for (const FontRole role : kAllRoles)
-        if (role != FontRole::Default)
-            faces_[index(role)] = firstInstalled(panels::captionFontOf(role).faces);
+    // Roles that share a list of faces look it up once.
+    for (const FontRole role : kAllRoles) {
+        if (role == FontRole::Default)
+            continue;
+        const std::vector<const char *> &faces = panels::captionFontOf(role).faces;
+        const FontRole *same = std::find_if(kAllRoles, &role, [&](FontRole other) {
+            return other != FontRole::Default && &panels::captionFontOf(other).faces == &faces;
+        });
+        faces_[index(role)] = same != &role ? faces_[index(*same)] : firstInstalled(faces);
+    }
 }
 
 Fonts::~Fonts() { release(); }

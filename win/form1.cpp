@@ -218,17 +218,19 @@ void Form1::fitClientArea()
 {
     const UINT dpi = fonts_.dpi();
     const SIZE client {pixels(panels::kClientWidth, dpi), pixels(panels::kClientHeight, dpi)};
-    RECT frame = windowRectFor(client, kStyle, kExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT frame = windowRectFor(client, kStyle, kExStyle, dpi);
+    SIZE size {frame.right - frame.left, frame.bottom - frame.top};
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar too wide for the window takes two lines, which the frame
-    // reckoning above does not know.
+    // reckoning above does not know, and the frame itself may keep the
+    // metrics of the DPI the window started at.
     RECT got;
     GetClientRect(window_, &got);
-    const int shortBy = client.cy - (got.bottom - got.top);
-    if (shortBy != 0)
-        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + shortBy,
-            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (got.right != client.cx || got.bottom != client.cy) {
+        size.cx += client.cx - got.right;
+        size.cy += client.cy - got.bottom;
+        SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 } // namespace win

@@ -179,8 +179,6 @@ void Panel::layOut()
         const RECT at = pixels(control.at, dpi);
         MoveWindow(controls_[i], at.left, at.top, at.right - at.left, at.bottom - at.top, FALSE);
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control.font)), FALSE);
-        if (control.kind == Kind::Result || control.kind == Kind::Echo)
-            SendMessageW(controls_[i], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     }
     for (Result &result : results_)
         fit(result);
@@ -237,6 +235,12 @@ void Panel::setCaption(Result &result, const std::wstring &caption)
 // a copy of any part of a cut caption then gives the whole caption.
 void Panel::fit(Result &result)
 {
+    if (result.caption.empty()) {
+        // Nothing to measure.
+        setFont(result, nullptr);
+        SetWindowTextW(result.window, L"");
+        return;
+    }
     RECT box;
     GetClientRect(result.window, &box);
     const int room = box.right - box.left;
@@ -263,12 +267,21 @@ void Panel::fit(Result &result)
     }
     ReleaseDC(result.window, dc);
 
+    setFont(result, fitted);
+    SetWindowTextW(result.window, shown.c_str());
+}
+
+// The design font, or a fitted one that the result then owns.
+void Panel::setFont(Result &result, HFONT fitted)
+{
     SendMessageW(
         result.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted ? fitted : fonts_.font(result.role)), FALSE);
+    // A new font brings the field's default margins back; a result is
+    // measured against its whole box.
+    SendMessageW(result.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     if (result.fitted)
         DeleteObject(result.fitted);
     result.fitted = fitted;
-    SetWindowTextW(result.window, shown.c_str());
 }
 
 const Panel::Result *Panel::resultOf(HWND window) const

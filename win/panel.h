@@ -53,6 +53,7 @@ private:
     void calculate();
     void setCaption(Result &result, const std::wstring &caption);
     void fit(Result &result);
+    void setFont(Result &result, HFONT fitted);
     static LRESULT CALLBACK resultProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     const Result *resultOf(HWND window) const;
 

@@ -100,10 +100,24 @@ struct MenuItem {
     bool radio;
     bool checked;
 };
+struct Font {
+    int panel;
+    int control;
+    std::wstring face;
+    int height;
+};
 struct State {
     int focus = 0;
     int focusParent = 0;
     std::vector<MenuItem> menu;
+    std::vector<Font> fonts;
+    const Font *fontOf(std::size_t panel, std::size_t control) const
+    {
+        for (const Font &font : fonts)
+            if (font.panel == win::panelId(panel) && font.control == win::controlId(control))
+                return &font;
+        return nullptr;
+    }
     std::vector<int> checked() const
     {
         std::vector<int> ids;
@@ -215,6 +229,8 @@ State Window::state() const
         if (parts[0] == L"focus") {
             state.focus = std::stoi(parts[1]);
             state.focusParent = std::stoi(parts[2]);
+        } else if (parts[0] == L"font" && parts.size() == 5) {
+            state.fonts.push_back({std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4])});
         } else if (parts.size() == 5) {
             state.menu.push_back(
                 {parts[0] == L"heading", parts[1], std::stoi(parts[2]), parts[3] == L"radio", parts[4] == L"checked"});
@@ -456,6 +472,37 @@ void checkGeometry(const Window &window, std::size_t index, UINT dpi)
         all = all && ok;
     }
     check(all, std::string(table.name) + "'s controls at their twips");
+
+    // Each caption in its face at its size, in pixels at the DPI; each
+    // field right after the label that names it, and as long as elsewhere.
+    const State state = window.state();
+    bool fonts = true;
+    bool named = true;
+    bool lengths = true;
+    for (std::size_t i = 0; i < table.controls.size(); ++i) {
+        const panels::Control &control = table.controls[i];
+        const Font *font = state.fontOf(index, i);
+        if (control.font != panels::FontRole::Default && control.kind != panels::Kind::Echo) {
+            const bool kai = control.font == panels::FontRole::Kai12 || control.font == panels::FontRole::Kai105;
+            const int tenths = control.font == panels::FontRole::Kai105 ? 105 : 120;
+            const bool ok = font && font->face == (kai ? L"楷体_GB2312" : L"宋体")
+                && font->height == -MulDiv(tenths, int(dpi), 720);
+            if (!ok)
+                std::printf("  %s's font is %s %d\n", control.name, font ? narrow(font->face).c_str() : "none",
+                    font ? font->height : 0);
+            fonts = fonts && ok;
+        }
+        if (control.kind == panels::Kind::Field) {
+            const panels::Control *caption = panels::captionOf(table, control);
+            const HWND before = GetWindow(window.control(index, i), GW_HWNDPREV);
+            named = named && caption && before == window.named(index, caption->name)
+                && text(before) == widen(caption->caption);
+            lengths = lengths && SendMessageW(window.control(index, i), EM_GETLIMITTEXT, 0, 0) == 32767;
+        }
+    }
+    check(fonts, std::string(table.name) + "'s captions in their faces and sizes");
+    check(named, std::string(table.name) + "'s fields each right after the label naming it");
+    check(lengths, std::string(table.name) + "'s fields take 32767 characters");
 }
 
 std::size_t fieldIndex(std::size_t panel, const char *name)
@@ -589,6 +636,62 @@ int runState(const std::string &expectedClient)
     typeKey(thread, VK_RETURN);
     window.state();
     checkText(text(window.named(0, "Label4")), L"110dB", "Return on the focused button presses it");
+
+    // A result too wide for its box is set smaller; an echo too wide even
+    // at the smallest size loses its middle, and copies whole.
+    const int smallest = -MulDiv(60, int(dpi), 720);
+    window.choose("power");
+    setText(window.named(4, "Text6"), L"11111111");
+    setText(window.named(4, "Text7"), L"1");
+    SendMessageW(window.named(4, "Command4"), BM_CLICK, 0, 0);
+    checkText(text(window.named(4, "Label10")), L"123456787654321W", "a long result is shown whole");
+    {
+        const Font *font = window.state().fontOf(4, fieldIndex(4, "Label10"));
+        check(font && font->height > -MulDiv(120, int(dpi), 720) && font->height <= smallest,
+            "a long result is set smaller, not below 6 points");
+    }
+    window.choose("SPLDecay");
+    const std::wstring typed = L"000000000000000000000000010";
+    setText(window.named(1, "Text4"), typed);
+    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+    const std::wstring echo = text(window.named(1, "Label6"));
+    check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"0000", 0) == 0 && echo.size() > 4
+            && echo.substr(echo.size() - 3) == L"10米",
+        "an echo too wide at 6 points loses its middle to \u2026", echo, L"0000…10米");
+    {
+        const Font *font = window.state().fontOf(1, fieldIndex(1, "Label6"));
+        check(font && font->height == smallest, "the cut echo is at 6 points");
+    }
+    SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
+    SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
+    std::wstring copied;
+    if (OpenClipboard(nullptr)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t *>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    checkText(copied, typed + L"米", "any part of a cut echo copies whole");
+    window.choose("SPLmax");
+
+    if (dpi == 96) {
+        // Moved to a monitor at 150 %: Windows suggests a rectangle and the
+        // window lays itself out again at the new DPI.
+        RECT frame;
+        GetWindowRect(form, &frame);
+        const RECT suggested {frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
+            frame.top + (frame.bottom - frame.top) * 3 / 2};
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        GetClientRect(form, &client);
+        checkText(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"500x509",
+            "after a change to 144 DPI, the client area");
+        checkGeometry(window, 0, 144);
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
+        GetClientRect(form, &client);
+        checkText(
+            std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
+    }
 
     // A refusal changes nothing.
     setText(window.named(0, "Text1(0)"), L"");

@@ -1,6 +1,7 @@
 // Loaded into Kelvane's process by the driver (SetWindowsHookEx), where it
 // answers what another process cannot read under Wine: the menu's items
-// with their check marks, and the control with the keyboard focus. The
+// with their check marks, the control with the keyboard focus, and each
+// control's font. The
 // question is a posted message, so when it is answered every message
 // posted before it has been handled.
 #include <string>
@@ -29,6 +30,20 @@ void appendItems(std::wstring &out, HMENU menu, int depth)
     }
 }
 
+// Each control's font: "font PANEL CONTROL FACE HEIGHT".
+BOOL CALLBACK appendFont(HWND control, LPARAM out)
+{
+    LOGFONTW font {};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!handle || !GetObjectW(handle, sizeof font, &font))
+        return TRUE;
+    auto &answer = *reinterpret_cast<std::wstring *>(out);
+    answer += L"font\t" + std::to_wstring(GetDlgCtrlID(GetParent(control))) + L'\t'
+        + std::to_wstring(GetDlgCtrlID(control)) + L'\t' + font.lfFaceName + L'\t' + std::to_wstring(font.lfHeight)
+        + L'\n';
+    return TRUE;
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK stateHook(int code, WPARAM removed, LPARAM lParam)
@@ -41,6 +56,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK stateHook(int code, WPARAM rem
         answer += L"focus\t" + std::to_wstring(focus ? GetDlgCtrlID(focus) : 0) + L'\t'
             + std::to_wstring(focus && GetParent(focus) ? GetDlgCtrlID(GetParent(focus)) : 0) + L'\n';
         appendItems(answer, GetMenu(message->hwnd), 0);
+        EnumChildWindows(message->hwnd, appendFont, reinterpret_cast<LPARAM>(&answer));
         COPYDATASTRUCT data {0, DWORD((answer.size() + 1) * sizeof(wchar_t)), answer.data()};
         SendMessageW(reinterpret_cast<HWND>(message->wParam), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
         message->message = WM_NULL;
