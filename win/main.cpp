@@ -4,12 +4,11 @@
 #include "win/messagebox.h"
 #include "win/panel.h"
 
-#include <commctrl.h>
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
-    INITCOMMONCONTROLSEX controls {sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+    // The manifest asks for common controls 6, which Windows loads with
+    // the first of its controls: importing comctl32 would load it before
+    // anything is shown, at a cost of a tenth of the start-up under Wine.
     if (!win::Form1::registerClass(instance) || !win::registerPanelClass(instance)
         || !win::registerMessageBoxClass(instance))
         return 1;

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <commctrl.h>
-
 namespace win {
 
 namespace {
@@ -144,7 +142,9 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
         case Kind::Echo:
             (control.kind == Kind::Result ? results_ : echo_)
                 .push_back({child, control.font, control.kind == Kind::Echo ? widen(control.caption) : L""});
-            SetWindowSubclass(child, resultProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            editProc_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(resultProc)));
             break;
         case Kind::Button:
             button_ = child;
@@ -293,11 +293,13 @@ const Panel::Result *Panel::resultOf(HWND window) const
     return nullptr;
 }
 
-LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+// A result field with one change: copying.
+LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const auto *panel = reinterpret_cast<const Panel *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_COPY) {
         // A part of a number cut short is no use elsewhere: copy it whole.
-        const Result *result = reinterpret_cast<const Panel *>(self)->resultOf(window);
+        const Result *result = panel->resultOf(window);
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -306,7 +308,7 @@ LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPA
             return 0;
         }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(panel->editProc_, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Panel::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

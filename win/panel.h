@@ -54,7 +54,7 @@ private:
     void setCaption(Result &result, const std::wstring &caption);
     void fit(Result &result);
     void setFont(Result &result, HFONT fitted);
-    static LRESULT CALLBACK resultProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     const Result *resultOf(HWND window) const;
 
     const panels::PanelTable &table_;
@@ -64,6 +64,7 @@ private:
     HWND frame_ = nullptr;
     HWND button_ = nullptr;
     HWND resetting_ = nullptr;
+    WNDPROC editProc_ = nullptr; // the system's, under each result's
     std::vector<HWND> controls_; // in table order
     std::vector<HWND> fields_;
     std::vector<Result> results_;
