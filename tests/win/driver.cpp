@@ -492,16 +492,17 @@ void checkGeometry(const Window &window, std::size_t index, UINT dpi)
                     font ? font->height : 0);
             fonts = fonts && ok;
         }
-        if (control.kind == panels::Kind::Field) {
+        if (control.kind == panels::Kind::Field || control.kind == panels::Kind::Result) {
             const panels::Control *caption = panels::captionOf(table, control);
             const HWND before = GetWindow(window.control(index, i), GW_HWNDPREV);
-            named = named && caption && before == window.named(index, caption->name)
+            named = named && caption && before == window.named(index, caption->name) && className(before) == L"Static"
                 && text(before) == widen(caption->caption);
-            lengths = lengths && SendMessageW(window.control(index, i), EM_GETLIMITTEXT, 0, 0) == 32767;
         }
+        if (control.kind == panels::Kind::Field)
+            lengths = lengths && SendMessageW(window.control(index, i), EM_GETLIMITTEXT, 0, 0) == 32767;
     }
     check(fonts, std::string(table.name) + "'s captions in their faces and sizes");
-    check(named, std::string(table.name) + "'s fields each right after the label naming it");
+    check(named, std::string(table.name) + "'s fields and results each right after the label naming it");
     check(lengths, std::string(table.name) + "'s fields take 32767 characters");
 }
 
