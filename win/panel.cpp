@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <commctrl.h>
+
 namespace win {
 
 namespace {
@@ -239,6 +241,7 @@ void Panel::fit(Result &result)
         // Nothing to measure.
         setFont(result, nullptr);
         SetWindowTextW(result.window, L"");
+        setTooltip(result, false);
         return;
     }
     RECT box;
@@ -269,6 +272,32 @@ void Panel::fit(Result &result)
 
     setFont(result, fitted);
     SetWindowTextW(result.window, shown.c_str());
+    setTooltip(result, shown != result.caption);
+}
+
+void Panel::setTooltip(const Result &result, bool cut)
+{
+    if (!cut && !tooltip_)
+        return;
+    if (!tooltip_) {
+        // The manifest's common controls provide the class; Windows loads
+        // them with the first control.
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, GetModuleHandleW(nullptr),
+            nullptr);
+        if (!tooltip_)
+            return;
+    }
+    TTTOOLINFOW tool {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(result.window);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (cut) {
+        tool.lpszText = const_cast<wchar_t *>(result.caption.c_str());
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 // The design font, or a fitted one that the result then owns.

@@ -54,6 +54,8 @@ private:
     void setCaption(Result &result, const std::wstring &caption);
     void fit(Result &result);
     void setFont(Result &result, HFONT fitted);
+    // The whole caption as the tooltip of a result cut short, else none.
+    void setTooltip(const Result &result, bool cut);
     static LRESULT CALLBACK resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     const Result *resultOf(HWND window) const;
 
@@ -64,6 +66,7 @@ private:
     HWND frame_ = nullptr;
     HWND button_ = nullptr;
     HWND resetting_ = nullptr;
+    HWND tooltip_ = nullptr; // made with the first caption cut short
     WNDPROC editProc_ = nullptr; // the system's, under each result's
     std::vector<HWND> controls_; // in table order
     std::vector<HWND> fields_;

@@ -111,6 +111,7 @@ struct State {
     int focusParent = 0;
     std::vector<MenuItem> menu;
     std::vector<Font> fonts;
+    std::vector<std::pair<int, std::wstring>> tips; // control, text
     const Font *fontOf(std::size_t panel, std::size_t control) const
     {
         for (const Font &font : fonts)
@@ -229,6 +230,8 @@ State Window::state() const
         if (parts[0] == L"focus") {
             state.focus = std::stoi(parts[1]);
             state.focusParent = std::stoi(parts[2]);
+        } else if (parts[0] == L"tip" && parts.size() == 3) {
+            state.tips.emplace_back(std::stoi(parts[1]), parts[2]);
         } else if (parts[0] == L"font" && parts.size() == 5) {
             state.fonts.push_back({std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4])});
         } else if (parts.size() == 5) {
@@ -660,8 +663,11 @@ int runState(const std::string &expectedClient)
             && echo.substr(echo.size() - 3) == L"10米",
         "an echo too wide at 6 points loses its middle to \u2026", echo, L"0000…10米");
     {
-        const Font *font = window.state().fontOf(1, fieldIndex(1, "Label6"));
+        const State cut = window.state();
+        const Font *font = cut.fontOf(1, fieldIndex(1, "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
+        const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(1, "Label6")), typed + L"米"}};
+        check(cut.tips == tips, "the cut echo alone has a tooltip, the whole caption");
     }
     SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
@@ -674,6 +680,10 @@ int runState(const std::string &expectedClient)
         CloseClipboard();
     }
     checkText(copied, typed + L"米", "any part of a cut echo copies whole");
+    setText(window.named(1, "Text4"), L"10");
+    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+    checkText(text(window.named(1, "Label6")), L"10米", "an echo that fits is shown whole");
+    check(window.state().tips.empty(), "and has no tooltip");
     window.choose("SPLmax");
 
     if (dpi == 96) {

@@ -1,12 +1,14 @@
 // Loaded into Kelvane's process by the driver (SetWindowsHookEx), where it
 // answers what another process cannot read under Wine: the menu's items
-// with their check marks, the control with the keyboard focus, and each
-// control's font. The
+// with their check marks, the control with the keyboard focus, each
+// control's font and the tooltips' texts. The
 // question is a posted message, so when it is answered every message
 // posted before it has been handled.
 #include <string>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -44,6 +46,28 @@ BOOL CALLBACK appendFont(HWND control, LPARAM out)
     return TRUE;
 }
 
+// Each tooltip's tools: "tip CONTROL TEXT".
+BOOL CALLBACK appendTips(HWND window, LPARAM out)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) != TOOLTIPS_CLASSW)
+        return TRUE;
+    auto &answer = *reinterpret_cast<std::wstring *>(out);
+    const auto count = SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        TTTOOLINFOW tool {};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = text;
+        if (!SendMessageW(window, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&tool)))
+            continue;
+        const HWND control = (tool.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.uId) : nullptr;
+        answer += L"tip\t" + std::to_wstring(control ? GetDlgCtrlID(control) : 0) + L'\t' + text + L'\n';
+    }
+    return TRUE;
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK stateHook(int code, WPARAM removed, LPARAM lParam)
@@ -57,6 +81,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK stateHook(int code, WPARAM rem
             + std::to_wstring(focus && GetParent(focus) ? GetDlgCtrlID(GetParent(focus)) : 0) + L'\n';
         appendItems(answer, GetMenu(message->hwnd), 0);
         EnumChildWindows(message->hwnd, appendFont, reinterpret_cast<LPARAM>(&answer));
+        EnumThreadWindows(GetCurrentThreadId(), appendTips, reinterpret_cast<LPARAM>(&answer));
         COPYDATASTRUCT data {0, DWORD((answer.size() + 1) * sizeof(wchar_t)), answer.data()};
         SendMessageW(reinterpret_cast<HWND>(message->wParam), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
         message->message = WM_NULL;
