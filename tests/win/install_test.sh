@@ -32,13 +32,6 @@ snapshot() {
 }
 
 # A portable run, used and closed, leaves the prefix as it found it.
-# Wine's own first start of a window writes a few keys, so the program is
-# started once before the first snapshot.
-wine "$build/win/kelvane.exe" &
-pid=$!
-driver wait
-driver close
-wait "$pid"
 snapshot before-portable
 wine "$build/win/kelvane.exe" &
 pid=$!
