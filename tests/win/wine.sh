@@ -24,6 +24,12 @@ wine_multi_sz() {
 
 wine_setup() {
   local dir=$1 dpi=${2:-96}
+  # Wine takes its language from the C library's locale, silently English
+  # when that locale is not generated.
+  if [ -n "${LANG:-}" ] && [ "$LANG" != C ] && [ "$(LC_ALL=$LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
+    echo "the locale $LANG is not generated: localedef -i ${LANG%%.*} -f UTF-8 $LANG" >&2
+    return 1
+  fi
   rm -rf "$dir"
   mkdir -p "$dir"
   export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
