@@ -1,9 +1,7 @@
 #include "app/form1.h"
 
 #include "app/messagebox.h"
-#include "panels/panel.h"
-
-#include <algorithm>
+#include "app/panel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,10 +42,10 @@ Form1::Form1(QWidget *parent)
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
-    panels::registerFontSubstitutes();
+    app::registerFontSubstitutes();
 
     clientArea_ = new QWidget(this);
-    clientArea_->setFixedSize(panels::pixels(panels::kClientWidth), panels::pixels(panels::kClientHeight));
+    clientArea_->setFixedSize(app::pixels(panels::kClientWidth), app::pixels(panels::kClientHeight));
     setCentralWidget(clientArea_);
     panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
@@ -59,11 +57,11 @@ Form1::Form1(QWidget *parent)
     panels_.front()->firstField()->setFocus();
 }
 
-panels::Panel *Form1::buildPanel(std::size_t index)
+app::Panel *Form1::buildPanel(std::size_t index)
 {
     if (!panels_[index]) {
-        auto *panel = new panels::Panel(panels::panelTables()[index], clientArea_);
-        connect(panel, &panels::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
+        auto *panel = new app::Panel(panels::panelTables()[index], clientArea_);
+        connect(panel, &app::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
         panels_[index] = panel;
     }
     return panels_[index];
@@ -74,7 +72,7 @@ void Form1::createMenus()
     auto *style = new CompactMenuBarStyle;
     style->setParent(this);
     menuBar()->setStyle(style);
-    menuBar()->setFont(panels::captionFont(panels::FontRole::Song9));
+    menuBar()->setFont(app::captionFont(panels::FontRole::Song9));
 
     auto *panelCommands = new QActionGroup(this);
     panelCommands->setExclusive(true);
@@ -84,18 +82,15 @@ void Form1::createMenus()
         menu->setObjectName(QString::fromUtf8(heading.name));
         for (const panels::MenuCommand &command : heading.commands) {
             QAction *action = menu->addAction(QString::fromUtf8(command.caption));
-            action->setObjectName(QString::fromUtf8(command.name));
-            const auto &tables = panels::panelTables();
-            const auto table = std::find_if(
-                tables.begin(), tables.end(), [&](const panels::PanelTable &t) { return t.command == command.name; });
-            if (table == tables.end()) {
+            action->setObjectName(QString::fromUtf8(command.name.data(), qsizetype(command.name.size())));
+            if (!command.panel) {
                 connect(action, &QAction::triggered, this,
                     [this] { showMessage(this, QString::fromStdString(panels::windowTitle())); });
                 continue;
             }
             action->setCheckable(true);
             panelCommands->addAction(action);
-            const auto index = static_cast<std::size_t>(table - tables.begin());
+            const auto index = static_cast<std::size_t>(command.panel - panels::panelTables().data());
             connect(action, &QAction::triggered, this, [this, index] { showPanel(index); });
         }
     }
@@ -103,10 +98,10 @@ void Form1::createMenus()
 
 void Form1::showPanel(std::size_t index)
 {
-    panels::Panel *chosen = buildPanel(index);
-    for (panels::Panel *panel : panels_)
+    app::Panel *chosen = buildPanel(index);
+    for (app::Panel *panel : panels_)
         if (panel)
             panel->setVisible(panel == chosen);
-    chosen->move(panels::pixels(panels::kPanelPlace).topLeft());
+    chosen->move(app::pixels(panels::kPanelPlace).topLeft());
     chosen->firstField()->setFocus();
 }

@@ -221,7 +221,7 @@ function build() {
     const built = buildPanel(table);
     built.panel.hidden = table !== layout.panels[0];
     client.append(built.panel);
-    panels.set(table.command, built);
+    panels.set(table.name, built);
   }
 
   const commands = [];
@@ -230,17 +230,18 @@ function build() {
     button.setAttribute('aria-expanded', 'false');
     menu.hidden = true;
   });
+  // Every command but the About command shows a panel.
   const choose = (command) => {
     closeMenus();
-    if (command === layout.aboutCommand) {
+    if (!command.panel) {
       showMessage(layout.title);
       return;
     }
     // The switching rule: show the chosen panel, hide the others, move the
     // check mark; inputs and results stay as they are.
-    for (const [name, {panel}] of panels) panel.hidden = name !== command;
-    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command));
-    const chosen = panels.get(command);
+    for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
+    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
+    const chosen = panels.get(command.panel);
     place(chosen.panel, layout.panelPlace);
     chosen.firstField.focus();
   };
@@ -251,14 +252,14 @@ function build() {
     const menu = element('div', {class: 'menu', role: 'menu', 'aria-labelledby': heading.name});
     menu.hidden = true;
     for (const command of heading.commands) {
-      const panelCommand = command.name !== layout.aboutCommand;
+      const panelCommand = Boolean(command.panel);
       const item = element('button', {type: 'button', id: command.name, role: panelCommand ? 'menuitemradio' : 'menuitem',
         tabindex: '-1'}, command.caption);
       if (panelCommand) {
         item.setAttribute('aria-checked', 'false');
         commands.push(item);
       }
-      item.addEventListener('click', () => choose(command.name));
+      item.addEventListener('click', () => choose(command));
       menu.append(item);
     }
     const open = (focusFirst) => {
@@ -321,7 +322,7 @@ function build() {
   form.hidden = false;
   fit();
   addEventListener('resize', fit);
-  panels.get(layout.panels[0].command).firstField.focus();
+  panels.get(layout.panels[0].name).firstField.focus();
 }
 
 // The whole window scaled to the screen, a phone's width or its height,

@@ -116,8 +116,6 @@ std::string layout()
     quote(out, panels::windowTitle());
     key(out, "applicationTitle");
     quote(out, panels::kApplicationTitle);
-    key(out, "aboutCommand");
-    quote(out, panels::kAboutCommand);
     key(out, "client");
     out += '[' + std::to_string(panels::kClientWidth) + ',' + std::to_string(panels::kClientHeight) + ']';
     key(out, "panelPlace");
@@ -153,6 +151,10 @@ std::string layout()
             out += '{';
             key(out, "name");
             quote(out, c.name);
+            if (c.panel) {
+                key(out, "panel");
+                quote(out, c.panel->name);
+            }
             key(out, "caption");
             quote(out, c.caption);
             out += '}';
@@ -161,14 +163,14 @@ std::string layout()
     });
     key(out, "panels");
     array(out, panels::panelTables(), [&](const panels::PanelTable &t) {
-        const calc::Calculation &calculation = *calc::findCalculation(t.command);
+        const calc::Calculation &calculation = *t.calculation;
         out += '{';
         key(out, "name");
         quote(out, t.name);
         key(out, "caption");
         quote(out, t.caption);
         key(out, "command");
-        quote(out, t.command);
+        quote(out, calculation.command);
         if (t.resetsResult) {
             key(out, "resetsResult");
             quote(out, t.resetsResult);
@@ -215,15 +217,15 @@ const char *kelvane_layout()
 // "echo": text}.
 const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count)
 {
-    const calc::Calculation *calculation = calc::findCalculation(command);
-    if (!calculation) {
+    const panels::PanelTable *panel = panels::panelOf(command);
+    if (!panel) {
         answer = "{}";
         return answer.c_str();
     }
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
         fields.emplace_back(texts[i], static_cast<std::size_t>(lengths[i]));
-    const calc::Outcome outcome = calc::run(*calculation, fields);
+    const calc::Outcome outcome = calc::run(*panel->calculation, fields);
     answer = "{";
     if (outcome.refusal) {
         key(answer, "refusal");

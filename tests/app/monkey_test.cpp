@@ -3,8 +3,8 @@
 // in a state the program can be in. Replay a failure with
 // KELVANE_MONKEY_SEED=<the printed seed>.
 #include "app/form1.h"
+#include "app/panel.h"
 #include "calc/calculations.h"
-#include "panels/panel.h"
 #include "support/result_form.h"
 
 #include <QAction>
@@ -78,9 +78,9 @@ class MonkeyTest : public QObject {
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    panels::Panel *visiblePanel() const
+    app::Panel *visiblePanel() const
     {
-        for (panels::Panel *panel : window_->findChildren<panels::Panel *>())
+        for (app::Panel *panel : window_->findChildren<app::Panel *>())
             if (panel->isVisible())
                 return panel;
         return nullptr;
@@ -229,7 +229,7 @@ class MonkeyTest : public QObject {
     {
         const auto panelsShown = [this] {
             int shown = 0;
-            for (panels::Panel *panel : window_->findChildren<panels::Panel *>())
+            for (app::Panel *panel : window_->findChildren<app::Panel *>())
                 shown += panel->isVisible();
             return shown;
         }();
@@ -280,7 +280,7 @@ private slots:
     void initTestCase()
     {
         for (const panels::PanelTable &table : panels::panelTables()) {
-            const calc::Calculation &c = *calc::findCalculation(table.command);
+            const calc::Calculation &c = *table.calculation;
             std::size_t result = 0;
             for (const panels::Control &control : table.controls)
                 if (control.kind == panels::Kind::Result)
@@ -308,7 +308,7 @@ private slots:
 
         int refusals = 0, successes = 0;
         for (int i = 0; i < steps; ++i) {
-            panels::Panel *panel = visiblePanel();
+            app::Panel *panel = visiblePanel();
             const QList<QLineEdit *> fields = panel->findChildren<QLineEdit *>();
             QLineEdit *field = fields[below(int(fields.size()))];
             const int kind = below(100);

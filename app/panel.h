@@ -14,21 +14,21 @@ namespace calc {
 struct Calculation;
 }
 
-namespace panels {
+namespace app {
 
 class ResultLabel;
 
 // The only place that knows the twip: 15 twips make one logical pixel,
 // and Qt's own high-DPI scaling takes it from there.
 int pixels(int twips);
-QRect pixels(const Twips &at);
+QRect pixels(const panels::Twips &at);
 
 // Chinese in the default font comes from the AR PL Ming face.
 void registerFontSubstitutes();
 // The caption fonts: "楷体_GB2312" and "宋体" where installed, else the
 // names current Windows gives the same faces, else the AR PL Kai and Ming
 // faces Debian has.
-QFont captionFont(FontRole role);
+QFont captionFont(panels::FontRole role);
 
 // Shows a caption on one line in its box: in the design font where it
 // fits, else in the same face at the largest smaller size (in half
@@ -41,7 +41,7 @@ void fitCaption(QLabel *label, const QString &caption, const QFont &design);
 class Panel : public QGroupBox {
     Q_OBJECT
 public:
-    Panel(const PanelTable &table, QWidget *parent);
+    Panel(const panels::PanelTable &table, QWidget *parent);
 
     std::string_view command() const;
     QLineEdit *firstField() const { return fields_.front(); }
@@ -61,4 +61,4 @@ private:
     ResultLabel *echo_ = nullptr;
 };
 
-} // namespace panels
+} // namespace app

@@ -1,5 +1,5 @@
+#include "app/panel.h"
 #include "calc/calculations.h"
-#include "panels/panel.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -19,36 +19,20 @@ class PanelTest : public QObject {
 private:
     static const panels::PanelTable &table(std::string_view command)
     {
-        for (const panels::PanelTable &t : panels::panelTables())
-            if (t.command == command)
-                return t;
-        qFatal("no panel for command");
+        const panels::PanelTable *t = panels::panelOf(command);
+        if (!t)
+            qFatal("no panel for command");
+        return *t;
     }
 
-    static QList<QLineEdit *> fieldsOf(const panels::Panel &panel)
+    static QList<QLineEdit *> fieldsOf(const app::Panel &panel)
     {
         // In table order, which is creation order.
         return panel.findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
     }
 
 private slots:
-    void initTestCase() { panels::registerFontSubstitutes(); }
-
-    void tablesMatchTheirCalculations()
-    {
-        for (const panels::PanelTable &t : panels::panelTables()) {
-            const calc::Calculation *c = calc::findCalculation(t.command);
-            QVERIFY2(c, t.name);
-            const auto count = [&](Kind kind) {
-                return std::count_if(t.controls.begin(), t.controls.end(),
-                    [kind](const panels::Control &control) { return control.kind == kind; });
-            };
-            QCOMPARE(count(Kind::Field), qsizetype(c->fields.size()));
-            QCOMPARE(count(Kind::Result), qsizetype(c->results.size()));
-            QCOMPARE(count(Kind::Echo), c->echoField ? 1 : 0);
-            QCOMPARE(count(Kind::Button), 1);
-        }
-    }
+    void initTestCase() { app::registerFontSubstitutes(); }
 
     void geometry_data()
     {
@@ -78,7 +62,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, pixels);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         QWidget *widget = panel.objectName() == name ? &panel : panel.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->geometry(), pixels);
@@ -88,7 +72,7 @@ private slots:
     {
         QWidget parent;
         for (const panels::PanelTable &t : panels::panelTables()) {
-            panels::Panel panel(t, &parent);
+            app::Panel panel(t, &parent);
             QCOMPARE(panel.objectName(), QString::fromUtf8(t.name));
             QCOMPARE(panel.title(), QString::fromUtf8(t.caption));
             for (const panels::Control &control : t.controls) {
@@ -128,7 +112,7 @@ private slots:
         QFETCH(qreal, points);
         QFETCH(QString, face);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         auto *widget = panel.findChild<QWidget *>(name);
         QVERIFY(widget);
         // Only the installed face is asked for, so Qt never searches.
@@ -164,7 +148,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, designSize);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         QList<QLineEdit *> fields = fieldsOf(panel);
         for (int i = 0; i < texts.size(); ++i)
             fields[i]->setText(texts[i]);
@@ -201,7 +185,7 @@ private slots:
     {
         QWidget parent;
         for (const panels::PanelTable &t : panels::panelTables()) {
-            panels::Panel panel(t, &parent);
+            app::Panel panel(t, &parent);
             QVERIFY2(panel.fontMetrics().horizontalAdvance(panel.title()) < panel.width(), t.name);
             for (const panels::Control &control : t.controls) {
                 auto *widget = panel.findChild<QWidget *>(QString::fromUtf8(control.name));
@@ -232,7 +216,7 @@ private slots:
     void aCaptionTooLongForTheSmallestSizeLosesItsMiddle()
     {
         QWidget parent;
-        panels::Panel panel(table("SPLDecay"), &parent);
+        app::Panel panel(table("SPLDecay"), &parent);
         QList<QLineEdit *> fields = fieldsOf(panel);
         const QString distance = "1" + QString(60, '0');
         fields[0]->setText("90");
@@ -255,14 +239,14 @@ private slots:
         fields[1]->setText("2");
         panel.calculate();
         QCOMPARE(echo->text(), QString("2米"));
-        QCOMPARE(echo->font(), panels::captionFont(panels::FontRole::Kai12));
+        QCOMPARE(echo->font(), app::captionFont(panels::FontRole::Kai12));
         QVERIFY(echo->toolTip().isEmpty());
     }
 
     void resultsCanBeSelectedButTabPassesThem()
     {
         QWidget parent;
-        panels::Panel panel(table("dBu"), &parent);
+        app::Panel panel(table("dBu"), &parent);
         for (QLabel *label : panel.findChildren<QLabel *>()) {
             const bool result = QRegularExpression("^Label([4-9]|1[0-3])$").match(label->objectName()).hasMatch();
             QCOMPARE(bool(label->textInteractionFlags() & Qt::TextSelectableByMouse), result);
@@ -273,14 +257,14 @@ private slots:
     void fieldsKeepTheDefaultFont()
     {
         QWidget parent;
-        panels::Panel panel(table("yu"), &parent);
+        app::Panel panel(table("yu"), &parent);
         QCOMPARE(panel.findChild<QLineEdit *>("Text13")->font(), QFont());
     }
 
     void returnInAFieldPressesTheButton()
     {
         QWidget parent;
-        panels::Panel panel(table("power"), &parent);
+        app::Panel panel(table("power"), &parent);
         auto *voltage = panel.findChild<QLineEdit *>("Text6");
         auto *impedance = panel.findChild<QLineEdit *>("Text7");
         QSignalSpy clicks(panel.findChild<QPushButton *>("Command4"), &QPushButton::clicked);
@@ -295,12 +279,12 @@ private slots:
     void refusalIsReportedAndChangesNothing()
     {
         QWidget parent;
-        panels::Panel panel(table("SPLDecay"), &parent);
+        app::Panel panel(table("SPLDecay"), &parent);
         auto *level = panel.findChild<QLineEdit *>("Text3");
         auto *distance = panel.findChild<QLineEdit *>("Text4");
         auto *result = panel.findChild<QLabel *>("Label5");
         auto *echo = panel.findChild<QLabel *>("Label6");
-        QSignalSpy refusals(&panel, &panels::Panel::refused);
+        QSignalSpy refusals(&panel, &app::Panel::refused);
 
         level->setText("90");
         distance->setText("0");

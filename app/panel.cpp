@@ -1,4 +1,4 @@
-#include "panels/panel.h"
+#include "app/panel.h"
 
 #include "calc/calculations.h"
 #include "calc/number.h"
@@ -21,7 +21,14 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace panels {
+namespace app {
+
+using panels::CaptionFont;
+using panels::Control;
+using panels::FontRole;
+using panels::Kind;
+using panels::PanelTable;
+using panels::Twips;
 
 int pixels(int twips) { return qRound(twips / 15.0); }
 
@@ -172,9 +179,6 @@ private:
     QString caption_;
 };
 
-namespace {
-} // namespace
-
 void registerFontSubstitutes()
 {
     // The default font writes Chinese in the Song face, as on a Chinese
@@ -186,7 +190,7 @@ QFont captionFont(FontRole role)
 {
     if (role == FontRole::Default)
         return QFont();
-    const CaptionFont caption = captionFontOf(role);
+    const CaptionFont caption = panels::captionFontOf(role);
     return font(installedFace(caption.faces), caption.points);
 }
 
@@ -207,10 +211,10 @@ void fitCaption(QLabel *label, const QString &caption, const QFont &design)
         // above the proportional guess and step down.
         qreal points = std::floor(designPoints * room / designWidth * 2) / 2 + 0.5;
         points = std::min(points, designPoints - 0.5);
-        while (points >= kSmallestCaptionPoints && width(points, design) > room)
+        while (points >= panels::kSmallestCaptionPoints && width(points, design) > room)
             points -= 0.5;
-        if (points < kSmallestCaptionPoints) {
-            points = kSmallestCaptionPoints;
+        if (points < panels::kSmallestCaptionPoints) {
+            points = panels::kSmallestCaptionPoints;
             shown.setPointSizeF(points);
             text = QFontMetricsF(shown).elidedText(caption, Qt::ElideMiddle, room);
         }
@@ -227,16 +231,16 @@ void fitCaption(QLabel *label, const QString &caption, const QFont &design)
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
     : QGroupBox(QString::fromUtf8(table.caption), parent)
-    , calculation_(*calc::findCalculation(table.command))
+    , calculation_(*table.calculation)
 {
     setObjectName(QString::fromUtf8(table.name));
-    setGeometry(pixels(kPanelPlace));
+    setGeometry(pixels(panels::kPanelPlace));
 
     QPushButton *button = nullptr;
     for (const Control &control : table.controls) {
         QWidget *widget = nullptr;
         // A field or result is named, for screen readers, by its caption.
-        const Control *named = captionOf(table, control);
+        const Control *named = panels::captionOf(table, control);
         const auto caption = [&] { return findChild<QLabel *>(QString::fromUtf8(named->name)); };
         switch (control.kind) {
         case Kind::Label:
@@ -310,4 +314,4 @@ void Panel::calculate()
     }
 }
 
-} // namespace panels
+} // namespace app
