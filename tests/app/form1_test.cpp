@@ -193,27 +193,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("firstField");
-        QTest::newRow("SPLmax") << "SPLmax"
-                                << "Frame1"
-                                << "Text1(0)";
-        QTest::newRow("SPLDecay") << "SPLDecay"
-                                  << "Frame3"
-                                  << "Text3";
-        QTest::newRow("dBu") << "dBu"
-                             << "Frame4"
-                             << "Text5";
-        QTest::newRow("yu") << "yu"
-                            << "Frame8"
-                            << "Text13";
-        QTest::newRow("power") << "power"
-                               << "Frame5"
-                               << "Text6";
-        QTest::newRow("v") << "v"
-                           << "Frame6"
-                           << "Text8";
-        QTest::newRow("I") << "I"
-                           << "Frame7"
-                           << "Text10";
+        // clang-format off
+        QTest::newRow("SPLmax") << "SPLmax" << "Frame1" << "Text1(0)";
+        QTest::newRow("SPLDecay") << "SPLDecay" << "Frame3" << "Text3";
+        QTest::newRow("dBu") << "dBu" << "Frame4" << "Text5";
+        QTest::newRow("yu") << "yu" << "Frame8" << "Text13";
+        QTest::newRow("power") << "power" << "Frame5" << "Text6";
+        QTest::newRow("v") << "v" << "Frame6" << "Text8";
+        QTest::newRow("I") << "I" << "Frame7" << "Text10";
+        // clang-format on
     }
 
     void switching()
@@ -288,34 +276,22 @@ private slots:
         QTest::addColumn<QStringList>("results"); // name=caption, or empty when refused
         QTest::addColumn<QString>("message"); // the refusal, or empty
 
-        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1"
-                                << QStringList {"Label4=107dB"} << "";
-        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1"
-                                        << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
-        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2"
-                                  << QStringList {"Label5=70dB", "Label6=10 米"} << "";
-        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2"
-                                          << QStringList {} << "距离值不能为0请重新输入！";
-        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3"
-                             << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
-        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {}
-                                     << "计算结果不是实数，请检查输入值！";
-        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7"
-                            << QStringList {"Label13=5.22dBu"} << "";
-        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7"
-                                    << QStringList {} << "放大倍数不能为0";
-        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4"
-                               << QStringList {"Label10=12.5W"} << "";
-        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {}
-                                       << "阻抗值不能为空";
-        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)"
-                           << QStringList {"Label11=28.3V"} << "";
-        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {}
-                                   << "功率值不是有效数字，请重新输入！";
-        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"}
-                           << "";
-        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {}
-                                   << "功率值不能为0";
+        // clang-format off
+        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1" << QStringList {"Label4=107dB"} << "";
+        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1" << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
+        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2" << QStringList {"Label5=70dB", "Label6=10 米"} << "";
+        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2" << QStringList {} << "距离值不能为0请重新输入！";
+        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3" << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
+        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {} << "计算结果不是实数，请检查输入值！";
+        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7" << QStringList {"Label13=5.22dBu"} << "";
+        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7" << QStringList {} << "放大倍数不能为0";
+        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4" << QStringList {"Label10=12.5W"} << "";
+        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {} << "阻抗值不能为空";
+        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)" << QStringList {"Label11=28.3V"} << "";
+        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {} << "功率值不是有效数字，请重新输入！";
+        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"} << "";
+        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {} << "功率值不能为0";
+        // clang-format on
     }
 
     void panels()
@@ -375,14 +351,12 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("typing into power") << "type"
-                                           << "0dB";
-        QTest::newRow("deleting from power") << "backspace"
-                                             << "0dB";
-        QTest::newRow("pasting into power") << "paste"
-                                            << "0dB";
-        QTest::newRow("typing into sensitivity") << "sensitivity"
-                                                 << "107dB";
+        // clang-format off
+        QTest::newRow("typing into power") << "type" << "0dB";
+        QTest::newRow("deleting from power") << "backspace" << "0dB";
+        QTest::newRow("pasting into power") << "paste" << "0dB";
+        QTest::newRow("typing into sensitivity") << "sensitivity" << "107dB";
+        // clang-format on
     }
 
     void powerEditResetsTheResult()

@@ -40,20 +40,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("pixels");
         // The layout's twips divided by 15.
-        QTest::newRow("panel") << "SPLmax"
-                               << "Frame1" << QRect(8, 8, 305, 313);
-        QTest::newRow("label") << "SPLmax"
-                               << "Label1(0)" << QRect(16, 40, 161, 25);
-        QTest::newRow("field") << "SPLmax"
-                               << "Text2" << QRect(192, 104, 81, 25);
-        QTest::newRow("result") << "SPLmax"
-                                << "Label4" << QRect(192, 176, 89, 33);
-        QTest::newRow("echo") << "SPLDecay"
-                              << "Label6" << QRect(16, 176, 49, 25);
-        QTest::newRow("indexed label") << "yu"
-                                       << "Label1(10)" << QRect(32, 128, 153, 25);
-        QTest::newRow("indexed button") << "v"
-                                        << "Command5(0)" << QRect(192, 264, 89, 33);
+        // clang-format off
+        QTest::newRow("panel") << "SPLmax" << "Frame1" << QRect(8, 8, 305, 313);
+        QTest::newRow("label") << "SPLmax" << "Label1(0)" << QRect(16, 40, 161, 25);
+        QTest::newRow("field") << "SPLmax" << "Text2" << QRect(192, 104, 81, 25);
+        QTest::newRow("result") << "SPLmax" << "Label4" << QRect(192, 176, 89, 33);
+        QTest::newRow("echo") << "SPLDecay" << "Label6" << QRect(16, 176, 49, 25);
+        QTest::newRow("indexed label") << "yu" << "Label1(10)" << QRect(32, 128, 153, 25);
+        QTest::newRow("indexed button") << "v" << "Command5(0)" << QRect(192, 264, 89, 33);
+        // clang-format on
     }
 
     void geometry()
