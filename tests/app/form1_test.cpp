@@ -136,7 +136,7 @@ private slots:
     void startState()
     {
         QCOMPARE(window->objectName(), QString("Form1"));
-        QCOMPARE(window->windowTitle(), QString("Kelvane V1.2"));
+        QCOMPARE(window->windowTitle(), QString("Kelvane V" KELVANE_VERSION));
         QCOMPARE(visiblePanels(), QStringList {"Frame1"});
         QCOMPARE(find<QGroupBox>("Frame1")->pos(), QPoint(8, 8));
         QCOMPARE(checkedCommands(), QStringList {});
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(box.shown);
         QVERIFY(box.modal);
         QCOMPARE(box.title, QString("Kelvane"));
-        QCOMPARE(box.text, QString("Kelvane V1.2"));
+        QCOMPARE(box.text, QString("Kelvane V" KELVANE_VERSION));
         QCOMPARE(box.buttons, QStringList {"确定"});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(visiblePanels(), QStringList {"Frame6"});

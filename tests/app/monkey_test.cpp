@@ -319,7 +319,7 @@ private slots:
                 step([&] { window_->findChild<QAction *>(command)->trigger(); });
                 if (command != "ver")
                     panelChosen_ = true;
-                else if (lastBox_ != "Kelvane|Kelvane V1.2")
+                else if (lastBox_ != "Kelvane|Kelvane V" KELVANE_VERSION)
                     QFAIL(qPrintable(QString("seed %1 step %2: About box said '%3'").arg(seed).arg(i).arg(lastBox_)));
             } else if (kind < 25) {
                 const QString text = randomPaste();

@@ -2,12 +2,13 @@
 # Starts the real program on a real X server (Xvfb): its window must map
 # with its title, a size the user cannot change, and the window class its
 # desktop entry names. Saves a screenshot.
-#   smoke.sh PROGRAM SCREENSHOT DESKTOP-ENTRY
+#   KELVANE_VERSION=VERSION smoke.sh PROGRAM SCREENSHOT DESKTOP-ENTRY
+# The title must be "Kelvane V" and that version.
 set -euo pipefail
 program=$1
 screenshot=$2
 entry=$3
-title="Kelvane V1.2"
+title="Kelvane V${KELVANE_VERSION:?the version the title must show}"
 
 source "$(dirname "$0")/../support/xvfb.sh"
 pids=()

@@ -5,7 +5,9 @@ success and refusal, the switching rule, the About box, the reset, the
 echo, Return, Tab; the module's answers byte for byte those of the native
 core; and the page after the server has gone.
 
-    web_test.py SITE-DIR CASES NATIVE-OUTCOMES
+    web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION
+
+The window's title must be "Kelvane V" and VERSION.
 """
 import functools
 import http.server
@@ -22,7 +24,8 @@ from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-SITE, CASES, OUTCOMES = sys.argv[1:4]
+SITE, CASES, OUTCOMES, VERSION = sys.argv[1:5]
+TITLE = "Kelvane V" + VERSION
 failures = []
 
 
@@ -139,7 +142,7 @@ def unescape(text):
 
 
 def start_state(page):
-    check("title", page.d.title, "Kelvane V1.2")
+    check("title", page.d.title, TITLE)
     check("lang", page.d.execute_script("return document.documentElement.lang"), "zh-CN")
     check("panels at start", page.visible_panels(), ["Frame1"])
     check("marks at start", page.checked(), [])
@@ -169,7 +172,7 @@ def switching(page):
     page.choose("v")
     page.choose("ver")
     check("About box is modal", page.d.execute_script("return !!document.querySelector('#box:modal')"), True)
-    check("About box", page.box(), ("Kelvane", "Kelvane V1.2", ["确定"]))
+    check("About box", page.box(), ("Kelvane", TITLE, ["确定"]))
     check("after About: visible", page.visible_panels(), ["Frame6"])
     check("after About: marked", page.checked(), ["v"])
 
