@@ -65,8 +65,9 @@ def painted(driver):
 
 
 def cached(driver):
-    return driver.execute_script(
-        "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
+    """Whether the offline cache is complete: a worker becomes active only
+    once it has filled it."""
+    return driver.execute_script("return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))")
 
 
 def main():
@@ -81,7 +82,7 @@ def main():
                 sent.clear()
                 driver.get(url)
                 first.append(painted(driver))
-                while cached(driver) < 7:
+                while not cached(driver):
                     time.sleep(0.05)
                 transferred.append(sum(size for _, size in sent))
                 driver.get("about:blank")

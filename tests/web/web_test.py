@@ -5,9 +5,10 @@ success and refusal, the switching rule, the About box, the reset, the
 echo, Return, Tab; the module's answers byte for byte those of the native
 core; and the page after the server has gone.
 
-    web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION
+    web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION [UNCACHED-FILE...]
 
-The window's title must be "Kelvane V" and VERSION.
+The window's title must be "Kelvane V" and VERSION; the offline cache must
+hold every file of SITE-DIR but the UNCACHED-FILEs.
 """
 import functools
 import http.server
@@ -25,6 +26,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, CASES, OUTCOMES, VERSION = sys.argv[1:5]
+UNCACHED = set(sys.argv[5:])
 TITLE = "Kelvane V" + VERSION
 failures = []
 
@@ -269,9 +271,20 @@ def offline(driver, server):
     page = Page(driver, server.url)
     wait(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null") or
          driver.execute_script("location.reload()"), "the service worker to control the page", 20)
+    # Once a worker is active its cache is complete: it is filled before.
     wait(lambda: driver.execute_script(
-        "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
-        >= 7, "the cache to fill")
+        "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), "the cache to fill", 20)
+    cached = driver.execute_script(
+        "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+        ".then(lists => lists.flat().map(r => new URL(r.url).pathname))")
+    # The page is cached as "./", the address it is opened by.
+    site = []
+    for folder, _, files in os.walk(SITE):
+        for file in files:
+            name = os.path.relpath(os.path.join(folder, file), SITE)
+            if name not in UNCACHED:
+                site.append("/" + ("" if name == "index.html" else name))
+    check("offline cache", sorted(cached), sorted(site))
     server.stop()
     driver.refresh()
     page = Page(driver, server.url)
