@@ -248,19 +248,30 @@ class MonkeyTest : public QObject {
             const auto unit = resultUnits_.find(label->objectName());
             if (unit == resultUnits_.end() && label->objectName() != "Label6")
                 continue;
-            // Every result shows on one line within its box; one cut short
-            // carries the whole caption in its tooltip.
+            // Every result shows on one line within its box, the echo on as
+            // many as its box holds; one cut short carries the whole caption
+            // in its tooltip.
             const QString text = label->toolTip().isEmpty() ? label->text() : label->toolTip();
             if (!label->toolTip().isEmpty() && !label->text().contains(QChar(0x2026)))
                 return QString("%1 has a tooltip but shows '%2' after %3").arg(label->objectName(), label->text(), why);
-            if (const qreal width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-                width > label->width() || label->font().pointSizeF() < panels::kSmallestCaptionPoints)
-                return QString("%1 shows '%2' %3 px wide at %4 pt in %5 px after %6")
-                    .arg(label->objectName(), text.left(80))
-                    .arg(width)
-                    .arg(label->font().pointSizeF())
-                    .arg(label->width())
+            const QStringList lines = label->text().split('\n');
+            const QFontMetricsF metrics(label->font());
+            if ((lines.size() > 1 && label->objectName() != "Label6")
+                || lines.size() * qMax(metrics.height(), metrics.lineSpacing()) > label->height())
+                return QString("%1 shows %2 lines in %3 px after %4")
+                    .arg(label->objectName())
+                    .arg(lines.size())
+                    .arg(label->height())
                     .arg(why);
+            for (const QString &line : lines)
+                if (const qreal width = metrics.horizontalAdvance(line);
+                    width > label->width() || label->font().pointSizeF() < panels::kSmallestCaptionPoints)
+                    return QString("%1 shows '%2' %3 px wide at %4 pt in %5 px after %6")
+                        .arg(label->objectName(), line.left(80))
+                        .arg(width)
+                        .arg(label->font().pointSizeF())
+                        .arg(label->width())
+                        .arg(why);
             if (unit == resultUnits_.end())
                 continue;
             const bool fine = text.isEmpty() || (label->objectName() == "Label4" && text == "0dB")
@@ -269,7 +280,8 @@ class MonkeyTest : public QObject {
                 return QString("%1 shows '%2' after %3").arg(label->objectName(), text.left(80), why);
         }
         if (const auto *echo = window_->findChild<QLabel *>("Label6"); echo && !echo->isHidden()) {
-            const QString caption = echo->toolTip().isEmpty() ? echo->text() : echo->toolTip();
+            // Its lines as one, what a screen reader reads.
+            const QString caption = echo->toolTip().isEmpty() ? echo->accessibleName() : echo->toolTip();
             if (!caption.endsWith("米") || caption.contains('\n') || caption.contains('\r'))
                 return QString("Label6 shows '%1' after %2").arg(caption.left(80), why);
         }
