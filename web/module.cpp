@@ -57,12 +57,9 @@ void key(std::string &out, std::string_view name)
     out += ':';
 }
 
-std::string number(double x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", x);
-    return text;
-}
+// A JSON number, written the way captions are, so that no locale turns
+// the point into a comma.
+std::string number(double x) { return calc::resultText(x, ""); }
 
 void twips(std::string &out, const panels::Twips &at)
 {
