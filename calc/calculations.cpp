@@ -113,6 +113,11 @@ const Field kPower {"功率值不能为空", "功率值不能为0"};
 
 } // namespace
 
+std::string fieldCutMessage()
+{
+    return "粘贴的内容超过" + std::to_string(kMaxFieldLength) + "个字符，超出部分已舍去。";
+}
+
 std::string invalidMessage(const Field &field)
 {
     const std::string_view name = field.emptyMessage.substr(0, field.emptyMessage.find("不能为空"));

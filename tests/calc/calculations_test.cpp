@@ -204,4 +204,9 @@ TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
     EXPECT_EQ(calc::findCalculation("ver"), nullptr);
 }
 
+TEST(FieldCutMessage, NamesTheLongestAFieldMayBe)
+{
+    EXPECT_EQ(calc::fieldCutMessage(), "粘贴的内容超过32767个字符，超出部分已舍去。");
+}
+
 } // namespace
