@@ -285,6 +285,21 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         }
         case Kind::Field: {
             auto *field = new QLineEdit(this);
+            // Every front end holds the same texts. Qt keeps what fits of
+            // a longer insertion; the user is told once it is over.
+            field->setMaxLength(int(calc::kMaxFieldLength));
+            connect(field, &QLineEdit::inputRejected, this, [this] {
+                if (cutToldSoon_)
+                    return;
+                cutToldSoon_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        cutToldSoon_ = false;
+                        emit fieldCut(QString::fromStdString(calc::fieldCutMessage()));
+                    },
+                    Qt::QueuedConnection);
+            });
             fields_.push_back(field);
             caption()->setBuddy(field);
             widget = field;

@@ -46,12 +46,15 @@ public slots:
 
 signals:
     void refused(const QString &message);
+    // A paste or other insertion was cut to the longest a field may be.
+    void fieldCut(const QString &message);
 
 private:
     const calc::Calculation &calculation_;
     std::vector<QLineEdit *> fields_;
     std::vector<ResultLabel *> results_;
     ResultLabel *echo_ = nullptr;
+    bool cutToldSoon_ = false;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/panel.h"
 #include "calc/calculations.h"
+#include "calc/number.h"
 #include "support/result_form.h"
 
 #include <QAction>
@@ -86,19 +87,24 @@ class MonkeyTest : public QObject {
         return nullptr;
     }
 
-    // Runs one step; a box it opens is read and closed with its button.
+    // Runs one step; a box it opens, at once or from the event loop soon
+    // after, is read and closed with its button.
     void step(const std::function<void()> &action)
     {
         lastBox_.clear();
-        QTimer::singleShot(0, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        QTimer closer;
+        closer.setInterval(0);
+        connect(&closer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
                 lastBox_ = box->windowTitle() + "|" + box->text();
                 ++boxes_;
                 box->buttons().front()->click();
             }
         });
+        closer.start();
         action();
         QCoreApplication::processEvents();
+        closer.stop();
     }
 
     // A number as a user might type it: sign, digits, point, exponent,
@@ -279,6 +285,13 @@ class MonkeyTest : public QObject {
             if (!fine)
                 return QString("%1 shows '%2' after %3").arg(label->objectName(), text.left(80), why);
         }
+        for (const QLineEdit *field : window_->findChildren<QLineEdit *>())
+            if (field->text().size() > qsizetype(calc::kMaxFieldLength)
+                || field->maxLength() != int(calc::kMaxFieldLength))
+                return QString("%1 holds %2 characters after %3")
+                    .arg(field->objectName())
+                    .arg(field->text().size())
+                    .arg(why);
         if (const auto *echo = window_->findChild<QLabel *>("Label6"); echo && !echo->isHidden()) {
             // Its lines as one, what a screen reader reads.
             const QString caption = echo->toolTip().isEmpty() ? echo->accessibleName() : echo->toolTip();
@@ -299,6 +312,7 @@ private slots:
                     resultUnits_[control.name] = toQString(c.results[result++].unit);
             messages_.insert(toQString(calc::kOutOfRangeMessage));
             messages_.insert(toQString(calc::kNotRealMessage));
+            messages_.insert(QString::fromStdString(calc::fieldCutMessage()));
             for (const calc::Field &f : c.fields) {
                 messages_.insert(toQString(f.emptyMessage));
                 messages_.insert(toQString(f.zeroMessage));
@@ -339,7 +353,18 @@ private slots:
                 if (below(2))
                     field->clear();
                 QGuiApplication::clipboard()->setText(text);
+                const qsizetype room = field->maxLength() - field->text().size() + field->selectedText().size();
                 step([&] { field->paste(); });
+                // A paste longer than the field holds is cut, and the user told once.
+                const QString told
+                    = text.size() > room ? "Kelvane|" + QString::fromStdString(calc::fieldCutMessage()) : "";
+                if (lastBox_ != told)
+                    QFAIL(qPrintable(QString("seed %1 step %2: a paste of %3 into room for %4 said '%5'")
+                                         .arg(seed)
+                                         .arg(i)
+                                         .arg(text.size())
+                                         .arg(room)
+                                         .arg(lastBox_)));
             } else if (kind < 40) {
                 const QString text = randomNumber();
                 why = QString("typing the number %1 into %2").arg(text, field->objectName());
