@@ -111,6 +111,7 @@ const Case kSplDecay[] = {
                         "0",
                 3)},
         shows({"70dB"}, "10米")},
+    {"EchoJoinsALineEndAcrossANul", {"90", std::string("10\r\0\n", 5)}, shows({"70dB"}, "10 米")},
     {"EchoKeepsTheIdeographicFullStop", {"90", "2。5"}, shows({"82dB"}, "2。5米")},
     {"DistanceOnlyInvisible", {"90", "\u200B\u2060"}, refused("距离值不能为空，请重新输入！")},
     {"DistanceOnlyNuls", {"90", std::string(2, '\0')}, refused("距离值不能为空，请重新输入！")},

@@ -75,24 +75,25 @@ bool invisible(char32_t c)
         || (c >= 0x1D173 && c <= 0x1D17A) || c == 0xE0001 || (c >= 0xE0020 && c <= 0xE007F);
 }
 
-// The text as typed, on one line: each line end (CR LF, CR or LF) and each
-// tab as one space, the invisible characters left out.
+// The text as typed, on one line: the invisible characters left out as
+// if never typed, then each line end (CR LF, CR or LF) and each tab as
+// one space.
 std::string oneLine(const std::string &text)
 {
-    std::string out;
+    std::string visible;
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
         const std::size_t length = codePoint(text, i, code);
-        if (text.compare(i, 2, "\r\n") == 0) {
-            out += ' ';
-            i += 2;
-            continue;
-        }
-        if (code == '\r' || code == '\n' || code == '\t')
-            out += ' ';
-        else if (!invisible(code))
-            out += text.substr(i, length);
+        if (!invisible(code))
+            visible += text.substr(i, length);
         i += length;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible.compare(i, 2, "\r\n") == 0)
+            ++i;
+        const char c = visible[i];
+        out += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
     }
     return out;
 }
@@ -135,9 +136,14 @@ long double compose(std::initializer_list<long double> relative)
 // The absolute error of a logarithm whose argument is off by relative rho.
 long double logError(long double rho) { return rho < 1 ? -std::log1p(-rho) : INFINITY; }
 
-// Whether the double a * b is exact, and the same for a / b.
-bool exactProduct(double a, double b) { return std::fma(a, b, -(a * b)) == 0; }
-bool exactQuotient(double a, double b) { return std::fma(a / b, b, -a) == 0; }
+// Whether the double a * b is exact, and the same for a / b: fma gives
+// the rounding left over, which cannot underflow to zero while the
+// operands and results stay above 2^-960.
+bool exactProduct(double a, double b) { return std::fabs(a * b) >= 0x1p-960 && std::fma(a, b, -(a * b)) == 0; }
+bool exactQuotient(double a, double b)
+{
+    return std::fabs(a) >= 0x1p-960 && std::fabs(a / b) >= 0x1p-960 && std::fma(a / b, b, -a) == 0;
+}
 
 // The results of the calculation, one for each caption; empty where the
 // calculation has no real result.
@@ -145,17 +151,24 @@ std::vector<Expected> reckon(std::string_view command, const std::vector<double>
 {
     using L = long double;
     const auto decibels = [](L ratio) { return 20 * std::log10(ratio); };
+    // log(1) is exactly 0: then the level is the one typed, exactly.
     if (command == "SPLmax") {
-        const L level = v[0] + 10 * std::log10(L(v[1]));
-        // log(1) is exactly 0: then the level is the sensitivity itself.
-        const L error = v[1] == 1 ? 0 : 12 * kUnit * std::fabs(10 * std::log10(L(v[1]))) + 2 * kUnit * std::fabs(level);
-        return {{level, error + 8 * kLongUnit * std::fabs(level)}};
+        const L gain = 10 * std::log10(L(v[1]));
+        const L level = v[0] + gain;
+        if (v[1] == 1)
+            return {{level, 0}};
+        return {{level,
+            12 * kUnit * std::fabs(gain) + 2 * kUnit * std::fabs(level)
+                + 8 * kLongUnit * (std::fabs(level) + std::fabs(gain) + std::fabs(v[0]))}};
     }
     if (command == "SPLDecay") {
         const L drop = decibels(v[1]);
         const L level = v[0] - drop;
-        const L error = v[1] == 1 ? 0 : 12 * kUnit * std::fabs(drop) + 2 * kUnit * std::fabs(level);
-        return {{level, error + 8 * kLongUnit * (std::fabs(level) + std::fabs(drop))}};
+        if (v[1] == 1)
+            return {{level, 0}};
+        return {{level,
+            12 * kUnit * std::fabs(drop) + 2 * kUnit * std::fabs(level)
+                + 8 * kLongUnit * (std::fabs(level) + std::fabs(drop) + std::fabs(v[0]))}};
     }
     if (command == "dBu") {
         const L u = v[0];
