@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -61,7 +63,9 @@ app::Panel *Form1::buildPanel(std::size_t index)
 {
     if (!panels_[index]) {
         auto *panel = new app::Panel(panels::panelTables()[index], clientArea_);
-        connect(panel, &app::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
+        const auto say = [this](const QString &message) { showMessage(this, message); };
+        connect(panel, &app::Panel::refused, this, say);
+        connect(panel, &app::Panel::fieldCut, this, say);
         panels_[index] = panel;
     }
     return panels_[index];
@@ -73,6 +77,21 @@ void Form1::createMenus()
     style->setParent(this);
     menuBar()->setStyle(style);
     menuBar()->setFont(app::captionFont(panels::FontRole::Song9));
+
+    // F10 reaches the menu bar as Alt does, on every desktop: the first
+    // heading is marked, the arrow keys then go on from it. It is handed
+    // on as that press and release of Alt.
+    auto *f10 = new QAction(this);
+    f10->setObjectName(QStringLiteral("menuBarKey"));
+    f10->setShortcut(Qt::Key_F10);
+    addAction(f10);
+    connect(f10, &QAction::triggered, this, [this] {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    });
 
     auto *panelCommands = new QActionGroup(this);
     panelCommands->setExclusive(true);

@@ -30,13 +30,6 @@ void registerFontSubstitutes();
 // faces Debian has.
 QFont captionFont(panels::FontRole role);
 
-// Shows a caption on one line in its box: in the design font where it
-// fits, else in the same face at the largest smaller size (in half
-// points) that fits, and only below kSmallestCaptionPoints with its middle
-// replaced by "…", the whole caption then the tooltip and the accessible
-// description.
-void fitCaption(QLabel *label, const QString &caption, const QFont &design);
-
 // A calculator panel built from its table and bound to its calculation.
 class Panel : public QGroupBox {
     Q_OBJECT
@@ -53,12 +46,15 @@ public slots:
 
 signals:
     void refused(const QString &message);
+    // A paste or other insertion was cut to the longest a field may be.
+    void fieldCut(const QString &message);
 
 private:
     const calc::Calculation &calculation_;
     std::vector<QLineEdit *> fields_;
     std::vector<ResultLabel *> results_;
     ResultLabel *echo_ = nullptr;
+    bool cutToldSoon_ = false;
 };
 
 } // namespace app

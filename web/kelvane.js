@@ -50,46 +50,45 @@ function textWidth(text, font, points) {
   measure.font = `${points}pt ${font.family}`;
   return measure.measureText(text).width;
 }
+// Lines are set this far apart, in whole pixels, so the box the fitting
+// rule reckons is the box the page draws.
+function lineHeight(font, points) {
+  measure.font = `${points}pt ${font.family}`;
+  const m = measure.measureText('国');
+  return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+}
 
-// A caption on one line in its box: in the table's font where it fits,
-// else in the same face at the largest smaller size (in half points) that
-// fits; below the smallest size its middle gives way to "…" and the whole
-// caption is its tooltip and accessible description.
-function fitCaption(element, caption, font) {
-  const room = element.room;
-  const designWidth = textWidth(caption, font, font.points);
-  let points = font.points;
-  let text = caption;
-  if (designWidth > room) {
-    points = Math.min(Math.floor(font.points * room / designWidth * 2) / 2 + 0.5, font.points - 0.5);
-    while (points >= layout.smallestCaptionPoints && textWidth(caption, font, points) > room) points -= 0.5;
-    if (points < layout.smallestCaptionPoints) {
-      points = layout.smallestCaptionPoints;
-      text = elideMiddle(caption, font, points, room);
-    }
+// A caption fitted to its box by the module's rule, the one the desktop
+// window follows: in the table's font where it fits, the echo first on
+// further lines down to the button's row, then at the largest smaller
+// half-point size that fits; below the smallest size its middle gives way
+// to "…" and the whole caption is its tooltip and accessible description.
+function fitCaption(element, caption) {
+  const font = element.font;
+  core.textWidth = (text, points) => textWidth(text, font, points);
+  core.lineHeight = (points) => lineHeight(font, points);
+  const [pointer, length] = utf8(caption);
+  const fitted = JSON.parse(core.UTF8ToString(
+    core._kelvane_fit(pointer, length, font.points, element.room.width, element.room.height, element.wraps ? 1 : 0)));
+  core._free(pointer);
+  const spacing = lineHeight(font, fitted.points);
+  element.style.fontSize = `${fitted.points}pt`;
+  element.style.lineHeight = `${spacing}px`;
+  element.textContent = fitted.lines.join('\n');
+  if (element.wraps) {
+    // The echo grows down by the lines it takes.
+    const height = Math.min(Math.max(fitted.lines.length * spacing, element.boxHeight), element.room.height);
+    element.style.height = `${height}px`;
   }
-  element.style.fontSize = `${points}pt`;
-  element.textContent = text;
-  if (text !== caption) {
+  element.caption = caption;
+  element.cut = fitted.cut;
+  if (fitted.cut) {
     element.title = caption;
     element.setAttribute('aria-description', caption);
   } else {
     element.removeAttribute('title');
     element.removeAttribute('aria-description');
   }
-}
-
-function elideMiddle(caption, font, points, room) {
-  const chars = Array.from(caption);
-  const cut = (kept) => chars.slice(0, Math.ceil(kept / 2)).join('') + '…' +
-    chars.slice(chars.length - Math.floor(kept / 2)).join('');
-  let low = 0;
-  let high = chars.length - 1;
-  while (low < high) {
-    const kept = Math.ceil((low + high) / 2);
-    if (textWidth(cut(kept), font, points) <= room) low = kept; else high = kept - 1;
-  }
-  return cut(low);
 }
 
 const form = document.getElementById('Form1');
@@ -110,6 +109,28 @@ function element(tag, attributes = {}, text = '') {
   for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
   if (text) e.textContent = text;
   return e;
+}
+
+// The browser keeps what fits of an insertion longer than the field may
+// hold, as the desktop window does; like it, the page then says so once.
+function tellWhenCut(field) {
+  const room = () => field.maxLength - field.value.length + (field.selectionEnd - field.selectionStart);
+  const tell = () => setTimeout(() => showMessage(layout.fieldCutMessage));
+  field.addEventListener('paste', (event) => {
+    const pasted = event.clipboardData.getData('text/plain');
+    if (pasted.length <= room()) return;
+    // What the browser inserts: the line ends at the end dropped, each
+    // other one (CR LF too) as a blank. No regular expression: a paste may
+    // be megabytes.
+    let end = pasted.length;
+    while (end > 0 && (pasted[end - 1] === '\n' || pasted[end - 1] === '\r')) --end;
+    let pairs = 0;
+    for (let at = pasted.indexOf('\r\n'); at >= 0 && at < end; at = pasted.indexOf('\r\n', at + 2)) ++pairs;
+    if (end - pairs > room()) tell();
+  });
+  field.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertText' && event.data && event.data.length > room()) tell();
+  });
 }
 
 function buildPanel(table) {
@@ -152,7 +173,16 @@ function buildPanel(table) {
       e.style.fontFamily = font.family;
       e.style.fontSize = `${font.points}pt`;
       e.font = font;
-      e.room = px(control.at[2]);
+    }
+    if (control.room) {
+      e.room = {width: px(control.room[2]), height: px(control.room[3])};
+      e.boxHeight = px(control.at[3]);
+      e.wraps = control.wraps;
+    }
+    if (control.kind === 'field') {
+      // Every front end holds the same texts, and says when a paste is cut.
+      e.maxLength = layout.maxFieldLength;
+      tellWhenCut(e);
     }
     panel.append(e);
   }
@@ -166,10 +196,10 @@ function buildPanel(table) {
       showMessage(answer.refusal);
       return;
     }
-    answer.captions.forEach((caption, i) => fitCaption(results[i], caption, results[i].font));
+    answer.captions.forEach((caption, i) => fitCaption(results[i], caption));
     if (echo && answer.echo !== undefined) {
       echo.hidden = false;
-      fitCaption(echo, answer.echo, echo.font);
+      fitCaption(echo, answer.echo);
     }
   });
   for (const field of fields) {
@@ -185,7 +215,7 @@ function buildPanel(table) {
   if (table.resetsResult) {
     const result = results[0];
     panel.querySelector(`[id="${table.resetsResult}"]`)
-      .addEventListener('input', () => fitCaption(result, table.resetCaption, result.font));
+      .addEventListener('input', () => fitCaption(result, table.resetCaption));
   }
   // Tab goes round the fields and the button, as in the desktop window.
   const ring = [...fields, button];
@@ -339,12 +369,16 @@ performance.mark('kelvane-window-built');
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
 // Any part of a caption cut short copies as the whole caption, as in the
-// desktop window: a part of a number is no use elsewhere.
+// desktop window, and a part of one on several lines without the breaks:
+// a part of a number is no use elsewhere, nor a number broken in two.
 document.addEventListener('copy', (event) => {
   const node = getSelection().anchorNode;
-  const cut = (node?.nodeType === Node.ELEMENT_NODE ? node : node?.parentElement)?.closest('output[title]');
-  if (!cut) return;
-  event.clipboardData.setData('text/plain', cut.title);
+  const output = (node?.nodeType === Node.ELEMENT_NODE ? node : node?.parentElement)?.closest('output');
+  if (!output?.caption) return;
+  if (output.cut) event.clipboardData.setData('text/plain', output.caption);
+  else if (output.textContent.includes('\n'))
+    event.clipboardData.setData('text/plain', getSelection().toString().replace(/\n/g, ''));
+  else return;
   event.preventDefault();
 });
 

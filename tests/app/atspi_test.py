@@ -126,8 +126,9 @@ def main():
         echo = wait_for(lambda: next((l for l in controls(panel, "label") if l.name.endswith("米") and showing(l)),
                                      None), "the distance echo")
         check("distance echo", echo.name, "12.75米")
-        # Too long to show whole: the description carries all of it.
-        long_distance = "1" + "0" * 60
+        # Too long to show whole on all its lines: the description carries
+        # all of it.
+        long_distance = "1" + "0" * 300
         calculate(panel, ["90", long_distance])
         wait_for_description(echo, long_distance + "米")
         check("cut echo shows an ellipsis", "…" in echo.name, True)

@@ -121,17 +121,23 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("texts"); // the fields in table order
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("caption"); // as shown at the design size, or the caption
         QTest::addColumn<bool>("designSize"); // whether it fits at the table's size
+        // The echo's box is 49 px wide; its digits are 8 px at 12 points and
+        // the full-width forms and 米 16 px, in either Chinese face.
         // clang-format off
-        QTest::newRow("result that fits")      << "SPLmax"   << QStringList {"87", "100"}     << "Label4"  << "107dB"        << true;
-        QTest::newRow("short echo fits")       << "SPLDecay" << QStringList {"90", "2"}       << "Label6"  << "2米"          << true;
-        QTest::newRow("echo with decimals")    << "SPLDecay" << QStringList {"90", "12.75"}   << "Label6"  << "12.75米"      << false;
-        QTest::newRow("full-width echo")       << "SPLDecay" << QStringList {"90", "１２．５"} << "Label6"  << "１２．５米"   << false;
-        QTest::newRow("long echo")             << "SPLDecay" << QStringList {"90", "1000.25"} << "Label6"  << "1000.25米"    << false;
-        QTest::newRow("eleven-digit voltage")  << "v"        << QStringList {"1e20", "1"}     << "Label11" << "10000000000V" << false;
-        QTest::newRow("power with its unit")   << "power"    << QStringList {"10000", "0.3"}  << "Label10" << "333333333.3W" << false;
-        QTest::newRow("largest result")        << "power"    << QStringList {"1e150", "1e-3"} << "Label10" << "1E+303W"      << true;
+        QTest::newRow("result that fits")      << "SPLmax"   << QStringList {"87", "100"}      << "Label4"  << "107dB"                  << true;
+        QTest::newRow("short echo fits")       << "SPLDecay" << QStringList {"90", "2"}        << "Label6"  << "2米"                    << true;
+        QTest::newRow("echo with decimals")    << "SPLDecay" << QStringList {"90", "12.75"}    << "Label6"  << "12.75\n米"              << true;
+        QTest::newRow("full-width echo")       << "SPLDecay" << QStringList {"90", "１２．５"}  << "Label6"  << "１２．\n５米"           << true;
+        QTest::newRow("long echo")             << "SPLDecay" << QStringList {"90", "1000.25"}  << "Label6"  << "1000.2\n5米"            << true;
+        QTest::newRow("input method's echo")   << "SPLDecay" << QStringList {"90", "１２３．２５"} << "Label6" << "１２３\n．２５\n米"   << true;
+        QTest::newRow("echo of 123.25")        << "SPLDecay" << QStringList {"90", "123.25"}   << "Label6"  << "123.25\n米"             << true;
+        QTest::newRow("sixteen-digit echo")    << "SPLDecay" << QStringList {"90", "1.23456789012345"} << "Label6" << "1.2345\n678901\n2345米" << true;
+        QTest::newRow("echo too long to wrap") << "SPLDecay" << QStringList {"90", "1234567890123456789012345678901234567890"} << "Label6" << "1234567890123456789012345678901234567890米" << false;
+        QTest::newRow("eleven-digit voltage")  << "v"        << QStringList {"1e20", "1"}      << "Label11" << "10000000000V"           << false;
+        QTest::newRow("power with its unit")   << "power"    << QStringList {"10000", "0.3"}   << "Label10" << "333333333.3W"           << false;
+        QTest::newRow("largest result")        << "power"    << QStringList {"1e150", "1e-3"}  << "Label10" << "1E+303W"                << true;
         // clang-format on
     }
 
@@ -150,10 +156,18 @@ private slots:
         auto *shown = panel.findChild<QLabel *>(label);
         const QRect box = shown->geometry();
         const QFont design = shown->font();
+        const bool echo = label == "Label6";
+        // The echo may grow down to the button's row, 3960 - 2640 twips.
+        const int room = echo ? 88 : box.height();
         panel.calculate();
 
-        QCOMPARE(shown->text(), caption);
-        QCOMPARE(shown->geometry(), box);
+        const QStringList lines = shown->text().split('\n');
+        if (designSize)
+            QCOMPARE(shown->text(), caption);
+        else
+            QCOMPARE(lines.join(QString()), caption);
+        QCOMPARE(shown->geometry().topLeft(), box.topLeft());
+        QCOMPARE(shown->width(), box.width());
         QVERIFY(!shown->wordWrap());
         QCOMPARE(shown->font().families(), design.families());
         if (designSize)
@@ -162,16 +176,63 @@ private slots:
             QVERIFY2(shown->font().pointSizeF() < design.pointSizeF(), qPrintable(shown->font().toString()));
         QVERIFY(shown->font().pointSizeF() >= panels::kSmallestCaptionPoints);
         const QFontMetricsF metrics(shown->font());
-        QVERIFY2(metrics.horizontalAdvance(caption) <= box.width(),
-            qPrintable(QString("%1 px in %2 px").arg(metrics.horizontalAdvance(caption)).arg(box.width())));
-        QVERIFY(metrics.height() <= box.height());
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= box.width(),
+                qPrintable(
+                    QString("%1: %2 px in %3 px").arg(line).arg(metrics.horizontalAdvance(line)).arg(box.width())));
+        // Every line shows within the box, which stays in its room.
+        QVERIFY(shown->height() >= box.height() && shown->height() <= room);
+        QVERIFY2(lines.size() * qMax(metrics.height(), metrics.lineSpacing()) <= shown->height()
+                && shown->sizeHint().height() <= shown->height(),
+            qPrintable(QString("%1 lines in %2 px").arg(lines.size()).arg(shown->height())));
         // Half a point larger would not have fitted.
-        if (!designSize) {
+        if (!designSize && !echo) {
             QFont larger = shown->font();
             larger.setPointSizeF(larger.pointSizeF() + 0.5);
             QVERIFY(QFontMetricsF(larger).horizontalAdvance(caption) > box.width());
         }
+        if (echo)
+            QCOMPARE(shown->accessibleName(), lines.join(QString()));
         QVERIFY(shown->toolTip().isEmpty());
+    }
+
+    // Copying from a result or the echo: all of it when nothing is
+    // selected, a part without the line breaks, and all of a caption cut
+    // short whatever part is selected.
+    void copying_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length"); // of the selection, 0 for none
+        QTest::addColumn<QString>("copied");
+        const QString cut = "1" + QString(300, '0') + "米";
+        // clang-format off
+        QTest::newRow("nothing selected")        << "123.25" << 0 << 0 << "123.25米";
+        QTest::newRow("one line of two")         << "123.25" << 0 << 6 << "123.25";
+        QTest::newRow("across the line break")   << "123.25" << 4 << 4 << "25米";
+        QTest::newRow("cut short, a part")       << cut.chopped(1) << 0 << 3 << cut;
+        QTest::newRow("cut short, nothing")      << cut.chopped(1) << 0 << 0 << cut;
+        // clang-format on
+    }
+
+    void copying()
+    {
+        QFETCH(QString, distance);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, copied);
+        QWidget parent;
+        app::Panel panel(table("SPLDecay"), &parent);
+        QList<QLineEdit *> fields = fieldsOf(panel);
+        fields[0]->setText("90");
+        fields[1]->setText(distance);
+        panel.calculate();
+        auto *echo = panel.findChild<QLabel *>("Label6");
+        if (length)
+            echo->setSelection(from, length);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(echo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // Every fixed caption, button and panel title shows whole in its box,
@@ -213,7 +274,8 @@ private slots:
         QWidget parent;
         app::Panel panel(table("SPLDecay"), &parent);
         QList<QLineEdit *> fields = fieldsOf(panel);
-        const QString distance = "1" + QString(60, '0');
+        // Too long even on all the lines the echo may take at 6 points.
+        const QString distance = "1" + QString(300, '0');
         fields[0]->setText("90");
         fields[1]->setText(distance);
         panel.calculate();
@@ -222,7 +284,10 @@ private slots:
         QVERIFY(echo->text().contains(QChar(0x2026)));
         QVERIFY(echo->text().startsWith("1"));
         QVERIFY(echo->text().endsWith("米"));
-        QVERIFY(QFontMetricsF(echo->font()).horizontalAdvance(echo->text()) <= echo->width());
+        for (const QString &line : echo->text().split('\n'))
+            QVERIFY(QFontMetricsF(echo->font()).horizontalAdvance(line) <= echo->width());
+        QVERIFY(echo->sizeHint().height() <= echo->height());
+        QVERIFY(echo->height() > 25 && echo->height() <= 88);
         QCOMPARE(echo->toolTip(), distance + "米");
         QCOMPARE(echo->accessibleDescription(), distance + "米");
         // A copied part of it is the whole caption.
@@ -236,6 +301,7 @@ private slots:
         QCOMPARE(echo->text(), QString("2米"));
         QCOMPARE(echo->font(), app::captionFont(panels::FontRole::Kai12));
         QVERIFY(echo->toolTip().isEmpty());
+        QCOMPARE(echo->height(), 25);
     }
 
     void resultsCanBeSelectedButTabPassesThem()
