@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the set-up and package scripts: running a command as root and
 # installing what is missing. Not a command itself.
 
@@ -29,7 +30,7 @@ missing_packages() {
 }
 
 # install_packages PKG...: installs those of PKG that are missing, asking
-# apt only for them.
+# apt only for them. Another apt at work is waited for.
 install_packages() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
@@ -41,5 +42,6 @@ install_packages() {
   fi
   echo "Installing: ${missing[*]}"
   as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "${missing[@]}"
 }
