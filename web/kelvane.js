@@ -1,9 +1,20 @@
 // Builds the window Form1 from the tables the core module carries, and runs
 // every calculation in that module: the page writes no caption, message,
 // unit or position of its own, only how the desktop window behaves.
-import createCore from './core.js';
-
-const core = await createCore();
+// Without WebAssembly, or without core.wasm, nothing can be calculated:
+// the page says so in its own words, as the module's texts are out of reach.
+let core;
+try {
+  const {default: createCore} = await import('./core.js');
+  core = await createCore();
+} catch (error) {
+  const failure = document.getElementById('failure');
+  failure.textContent = typeof WebAssembly === 'object'
+    ? 'Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。'
+    : '此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。';
+  failure.hidden = false;
+  throw error;
+}
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 // The only place that knows the twip: 15 twips make one CSS pixel.
@@ -96,8 +107,8 @@ const form = document.getElementById('Form1');
 const box = document.getElementById('box');
 
 // The program's one kind of modal box: its title, the text, one button.
-function showMessage(text) {
-  const returnTo = document.activeElement;
+// Closed, it gives the focus back to where it was, or to returnTo.
+function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-title').textContent = layout.applicationTitle;
   document.getElementById('box-text').textContent = text;
   box.addEventListener('close', () => returnTo?.focus(), {once: true});
@@ -127,7 +138,10 @@ function buildPanel(table) {
       e = element('label', {}, control.caption);
       break;
     case 'field':
-      e = element('input', {type: 'text', autocomplete: 'off', spellcheck: 'false'});
+      // A phone shows its numeric keypad, its Return key labelled "go"
+      // (前往): no keyboard has a label that says 计算.
+      e = element('input', {type: 'text', inputmode: 'decimal', enterkeyhint: 'go', autocomplete: 'off',
+        spellcheck: 'false'});
       fields.push(e);
       break;
     case 'result':
@@ -204,7 +218,8 @@ function build() {
   form.setAttribute('role', 'application');
   form.setAttribute('aria-label', layout.title);
   form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
-  form.append(element('div', {class: 'titlebar', 'aria-hidden': 'true'}, layout.title));
+  // The drawn title bar is the page's heading.
+  form.append(element('h1', {class: 'titlebar'}, layout.title));
 
   const menubar = element('div', {class: 'menubar', role: 'menubar'});
   const songMenu = fontOf('Song9');
@@ -226,6 +241,12 @@ function build() {
 
   const commands = [];
   const headings = [];
+  // Where the focus was before the menu bar had it: the About box gives it
+  // back there.
+  let focusBeforeMenu = null;
+  document.addEventListener('focusin', (event) => {
+    if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
+  });
   const closeMenus = () => headings.forEach(({button, menu}) => {
     button.setAttribute('aria-expanded', 'false');
     menu.hidden = true;
@@ -234,7 +255,7 @@ function build() {
   const choose = (command) => {
     closeMenus();
     if (!command.panel) {
-      showMessage(layout.title);
+      showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
       return;
     }
     // The switching rule: show the chosen panel, hide the others, move the
@@ -273,8 +294,11 @@ function build() {
       if (focusFirst) menu.querySelector('button').focus();
     };
     button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
-    // With a menu open, pointing at another heading opens that one.
-    button.addEventListener('pointerenter', () => {
+    // With a menu open, pointing at another heading opens that one. A
+    // finger or a pen enters a heading only as it taps it, and the tap's
+    // click would close it again.
+    button.addEventListener('pointerenter', (event) => {
+      if (event.pointerType !== 'mouse') return;
       if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
     });
     headings.push({button, menu, open});
@@ -326,11 +350,15 @@ function build() {
 }
 
 // The whole window scaled to the screen, a phone's width or its height,
-// at most twice.
+// at most twice. The screen is measured with the window at its present
+// size, which fits: unzoomed, a window wider than a narrow screen would
+// widen a phone's page first. The window's own size is its zoomed size
+// over its zoom.
 function fit() {
-  form.style.zoom = '';
-  const width = (innerWidth - 16) / form.offsetWidth;
-  const height = (innerHeight - 16) / form.offsetHeight;
+  const zoom = parseFloat(form.style.zoom) || 1;
+  const rect = form.getBoundingClientRect();
+  const width = (document.documentElement.clientWidth - 16) / (rect.width / zoom);
+  const height = (document.documentElement.clientHeight - 16) / (rect.height / zoom);
   form.style.zoom = String(Math.min(2, width, height));
 }
 

@@ -55,3 +55,31 @@ def wait(probe, what, seconds=10):
 def open_page(driver, url):
     driver.get(url)
     wait(lambda: driver.execute_script("return !!window.kelvane"), "the page to build its window")
+
+
+def emulate_phone(driver, width, height, touch=True):
+    """A phone's screen of width x height CSS px (its page laid out as a
+    phone's browser lays it out), with a touch screen when `touch`."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+
+def tap(driver, element):
+    """A finger's tap in the middle of element, as the touch screen reports it."""
+    driver.execute_script("arguments[0].scrollIntoView({block: 'nearest', inline: 'nearest'})", element)
+    x, y = driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]", element)
+    for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+def axe_violations(driver, axe_source):
+    """What axe-core finds wrong in the page as it is now, as rule ids with the elements."""
+    if not driver.execute_script("return !!window.axe"):
+        driver.execute_script(axe_source)
+    found = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document).then(r => done(r.violations.map(v => [v.id, v.nodes.map(n => n.target.join(' '))])),"
+        " e => done([['axe failed', [String(e)]]]));")
+    return sorted((rule, nodes) for rule, nodes in found)
