@@ -3,6 +3,8 @@
 // unit or position of its own, only how the desktop window behaves.
 // Without WebAssembly, or without core.wasm, nothing can be calculated:
 // the page says so in its own words, as the module's texts are out of reach.
+import {followPointer, touching} from './touch.js';
+
 let core;
 try {
   const {default: createCore} = await import('./core.js');
@@ -112,6 +114,9 @@ function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-title').textContent = layout.applicationTitle;
   document.getElementById('box-text').textContent = text;
   box.addEventListener('close', () => returnTo?.focus(), {once: true});
+  // The box itself gives the focus back, after its close event, to what had
+  // it when it opened: make that returnTo.
+  if (returnTo && returnTo !== document.activeElement) returnTo.focus({preventScroll: true});
   box.showModal();
   document.getElementById('box-ok').focus();
 }
@@ -166,7 +171,9 @@ function buildPanel(table) {
       e.style.fontFamily = font.family;
       e.style.fontSize = `${font.points}pt`;
       e.font = font;
-      e.room = px(control.at[2]);
+      // In the touch layout a caption has the screen's width, and wraps.
+      const room = px(control.at[2]);
+      Object.defineProperty(e, 'room', {get: () => (touching() ? Infinity : room)});
     }
     panel.append(e);
   }
@@ -247,7 +254,8 @@ function build() {
   document.addEventListener('focusin', (event) => {
     if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
   });
-  const closeMenus = () => headings.forEach(({button, menu}) => {
+  // The touch layout keeps every menu open.
+  const closeMenus = () => touching() || headings.forEach(({button, menu}) => {
     button.setAttribute('aria-expanded', 'false');
     menu.hidden = true;
   });
@@ -344,7 +352,7 @@ function build() {
   });
 
   form.hidden = false;
-  fit();
+  followPointer({form, menubar, headings, refit: fit});
   addEventListener('resize', fit);
   panels.get(layout.panels[0].name).firstField.focus();
 }
@@ -355,6 +363,10 @@ function build() {
 // widen a phone's page first. The window's own size is its zoomed size
 // over its zoom.
 function fit() {
+  if (touching()) {
+    form.style.zoom = '';
+    return;
+  }
   const zoom = parseFloat(form.style.zoom) || 1;
   const rect = form.getBoundingClientRect();
   const width = (document.documentElement.clientWidth - 16) / (rect.width / zoom);

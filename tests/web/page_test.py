@@ -108,8 +108,10 @@ def sizes(driver, url):
 
 
 def menus_by_touch(driver, url):
-    emulate_phone(driver, 740, 360)
+    # A touch screen on a computer whose pointer is a mouse: the window
+    # with its menu bar, tapped.
     open_page(driver, url)
+    check("not a coarse pointer", driver.execute_script("return matchMedia('(pointer: coarse)').matches"), False)
     tap(driver, driver.find_element(By.ID, "SPL"))
     tap(driver, driver.find_element(By.ID, "dB"))
     check("one tap from one open menu to another", driver.execute_script(
@@ -118,8 +120,6 @@ def menus_by_touch(driver, url):
     tap(driver, driver.find_element(By.ID, "dBu"))
     check("a tap on a command", driver.execute_script(
         "return [...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id)"), ["Frame4"])
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 def accessible(driver, url):
