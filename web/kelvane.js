@@ -121,8 +121,30 @@ function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-ok').focus();
 }
 
+// The window as the build wrote it into the page (prerender.mjs), its
+// elements in the order this script makes them: the script binds to them
+// rather than make new ones, so what is typed before it runs stays.
+const prebuilt = (() => {
+  if (!form.dataset.order) return [];
+  const all = form.querySelectorAll('*');
+  return form.dataset.order.split(' ').map((i) => all[Number(i)]);
+})();
+// A bound element is already in its place: appending it again would move
+// it, and take the focus from a field being typed in.
+function keepInPlace(parent) {
+  parent.append = (...nodes) => nodes.forEach((n) => n.parentNode === parent || Element.prototype.append.call(parent, n));
+}
+if (prebuilt.length) keepInPlace(form);
+
 function element(tag, attributes = {}, text = '') {
-  const e = document.createElement(tag);
+  if (prebuilt.length && prebuilt[0]?.localName !== tag) {
+    // Not the window this script makes: make it anew.
+    prebuilt.length = 0;
+    form.replaceChildren();
+  }
+  const bound = prebuilt.shift();
+  if (bound) keepInPlace(bound);
+  const e = bound ?? document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
   if (text) e.textContent = text;
   return e;
@@ -353,28 +375,17 @@ function build() {
 
   form.hidden = false;
   followPointer({form, menubar, headings, refit: fit});
-  addEventListener('resize', fit);
-  panels.get(layout.panels[0].name).firstField.focus();
+  // The focus starts in the first field, unless someone has put it
+  // elsewhere in the window while the module was loading.
+  if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
 }
 
-// The whole window scaled to the screen, a phone's width or its height,
-// at most twice. The screen is measured with the window at its present
-// size, which fits: unzoomed, a window wider than a narrow screen would
-// widen a phone's page first. The window's own size is its zoomed size
-// over its zoom.
-function fit() {
-  if (touching()) {
-    form.style.zoom = '';
-    return;
-  }
-  const zoom = parseFloat(form.style.zoom) || 1;
-  const rect = form.getBoundingClientRect();
-  const width = (document.documentElement.clientWidth - 16) / (rect.width / zoom);
-  const height = (document.documentElement.clientHeight - 16) / (rect.height / zoom);
-  form.style.zoom = String(Math.min(2, width, height));
-}
+// Zooming the window to the screen starts before this script (early.js).
+const {fit, takePending} = window.kelvaneEarly;
 
 build();
+// What was pressed before the module was ready, answered now.
+for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 

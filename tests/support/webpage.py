@@ -12,6 +12,7 @@ from selenium.common.exceptions import WebDriverException
 class Server:
     def __init__(self, directory, max_age=None):
         self.refused = set()
+        self.held = {}  # a file's path: the event that lets it go
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -19,7 +20,10 @@ class Server:
                 pass
 
             def send_head(self):
-                if self.path.split("?")[0].lstrip("/") in server.refused:
+                file = self.path.split("?")[0].lstrip("/")
+                if file in server.held:
+                    server.held[file].wait()
+                if file in server.refused:
                     self.send_error(404)
                     return None
                 return super().send_head()
@@ -32,6 +36,13 @@ class Server:
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
         self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def hold(self, file):
+        """Keeps file from the browser until let_go(file)."""
+        self.held[file] = threading.Event()
+
+    def let_go(self, file):
+        self.held.pop(file).set()
 
     def stop(self):
         self.httpd.shutdown()

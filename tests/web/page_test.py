@@ -161,6 +161,42 @@ def module_missing(temp, url, server):
     server.refused.clear()
 
 
+def before_the_module(driver, url, server):
+    # core.wasm held back: the window is painted from the page itself, and
+    # what is typed and pressed meanwhile is answered once the module is in.
+    server.hold("core.wasm")
+    try:
+        with tempfile.TemporaryDirectory() as profile:
+            early = browser(profile)
+            try:
+                early.execute_cdp_cmd("Page.navigate", {"url": url})
+                wait(lambda: early.execute_script(
+                    "return performance.getEntriesByType('paint').some(p => p.name === 'first-contentful-paint')"),
+                    "the first paint")
+                check("painted without the module", early.execute_script(
+                    "const r = document.getElementById('Text2').getBoundingClientRect();"
+                    "document.getElementById('Text2').marked = true;"
+                    "return [window.kelvane === undefined, r.width > 0 && r.height > 0,"
+                    " document.getElementById('Label3(0)').textContent, visualViewport.scale]"),
+                    [True, True, "最大声压级：", 1])
+                for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
+                    early.find_element(By.ID, field).send_keys(text)
+                check("nothing answers yet", early.execute_script(
+                    "return [window.kelvane === undefined, document.getElementById('Label4').textContent]"), [True, ""])
+                server.let_go("core.wasm")
+                wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
+                check("the press answered once the module is in", early.execute_script(
+                    "const t = document.getElementById('Text2');"
+                    "return [document.getElementById('Label4').textContent, t.value, t.marked === true,"
+                    " document.activeElement.id, document.querySelectorAll('[id=\"Text2\"]').length]"),
+                    ["107dB", "100", True, "Text2", 1])
+            finally:
+                early.quit()
+    finally:
+        if "core.wasm" in server.held:
+            server.let_go("core.wasm")
+
+
 def main():
     with tempfile.TemporaryDirectory() as temp:
         server = Server(SITE)
@@ -176,6 +212,8 @@ def main():
                 print(f"{part.__name__}: {len(failures)} failures so far")
         finally:
             driver.quit()
+        before_the_module(None, server.url, server)
+        print(f"before_the_module: {len(failures)} failures so far")
         module_missing(temp, server.url, server)
         print(f"module_missing: {len(failures)} failures so far")
     print(f"{len(failures)} failures")
