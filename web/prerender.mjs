@@ -2,16 +2,17 @@
 // browser paints it before any script runs: kelvane.js itself builds the
 // window here, from the site's own core.js and core.wasm, on a small
 // stand-in for the browser's document, and the window it builds becomes
-// the page's Form1, with early.js after it. In the browser kelvane.js then
+// the page's Form1, with early.js after it; the style sheet is written in
+// too, so that nothing but the page itself stands before the first paint. In the browser kelvane.js then
 // binds to that window instead of making a new one: Form1's data-order
 // lists its elements in the order kelvane.js makes them.
 //
-//   node prerender.mjs SITE-DIR TEMPLATE EARLY-JS OUT
+//   node prerender.mjs SITE-DIR TEMPLATE EARLY-JS CSS OUT
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
-const [site, template, early, out] = process.argv.slice(2);
+const [site, template, early, css, out] = process.argv.slice(2);
 
 const VOID = new Set(['input', 'br', 'img', 'meta', 'link']);
 const BOOLEAN = {hidden: 'hidden', disabled: 'disabled'};
@@ -198,5 +199,8 @@ const placeholder = '<div id="Form1" hidden></div>';
 if (!text.includes(placeholder)) throw new Error(`prerender: no ${placeholder} in ${template}`);
 text = text.replace(placeholder, () => `${html(form)}\n<script>\n${fs.readFileSync(early, 'utf8')}</script>`)
   .replace(/<title>[^<]*<\/title>/, () => `<title>${escape(globalThis.document.title, false)}</title>`);
+const sheet = '<link rel="stylesheet" href="kelvane.css">';
+if (!text.includes(sheet)) throw new Error(`prerender: no ${sheet} in ${template}`);
+text = text.replace(sheet, () => `<style>\n${fs.readFileSync(css, 'utf8')}</style>`);
 fs.writeFileSync(`${out}.new`, text);
 fs.renameSync(`${out}.new`, out);
