@@ -86,24 +86,32 @@ def about_focus(d):
         check(f"focus after the About box ({way})", d.execute_script("return document.activeElement.id"), "Text2")
 
 
-def within_reach(d, width, height, what):
-    emulate_phone(d, width, height, touch=False)
+def within_reach(d, width, height, what, touch):
+    """The whole window on the page, in the page's coordinates: none of it
+    left of or above the page, none of it past a right edge that would need
+    scrolling sideways, and the page at its own scale."""
+    emulate_phone(d, width, height, touch=touch)
     d.execute_script("dispatchEvent(new Event('resize'))")
     seen = d.execute_script(
         "const r = Form1.getBoundingClientRect(), e = document.scrollingElement;"
-        "return [e.scrollWidth <= innerWidth, r.left >= 0, r.right <= document.documentElement.clientWidth + 0.5,"
-        " r.top >= 0, r.bottom <= e.scrollHeight + 0.5, visualViewport.scale]")
+        "return [e.scrollWidth <= innerWidth, r.left + scrollX >= 0,"
+        " r.right + scrollX <= document.documentElement.clientWidth + 0.5,"
+        " r.top + scrollY >= 0, r.bottom + scrollY <= e.scrollHeight + 0.5, visualViewport.scale]")
     check(f"the window within reach at {what}", seen, [True, True, True, True, True, 1])
+    check(f"the layout at {what}", d.execute_script("return matchMedia('(pointer: coarse)').matches"), touch)
 
 
 def sizes(driver, url):
-    for width, height in ((240, 400), (320, 568), (360, 740), (740, 360), (412, 915), (915, 412), (1024, 768),
-                          (2560, 1440), (1440, 2560)):
-        # A first visit at this size, then the same window turned round.
-        emulate_phone(driver, width, height, touch=False)
-        open_page(driver, url)
-        within_reach(driver, width, height, f"{width}x{height}")
-        within_reach(driver, height, width, f"{width}x{height} turned")
+    for touch in (False, True):
+        layout = "touch" if touch else "window"
+        for width, height in ((240, 400), (320, 568), (360, 740), (740, 360), (412, 915), (915, 412), (1024, 768),
+                              (2560, 1440), (1440, 2560)):
+            # A first visit at this size, then the same screen turned round.
+            emulate_phone(driver, width, height, touch=touch)
+            open_page(driver, url)
+            within_reach(driver, width, height, f"{width}x{height}, {layout}", touch)
+            within_reach(driver, height, width, f"{width}x{height} turned, {layout}", touch)
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
