@@ -1,10 +1,11 @@
 // Builds the window Form1 from the tables the core module carries, and runs
 // every calculation in that module: the page writes no caption, message,
 // unit or position of its own, only how the desktop window behaves.
-// Without WebAssembly, or without core.wasm, nothing can be calculated:
-// the page says so in its own words, as the module's texts are out of reach.
 import {followPointer, touching} from './touch.js';
 
+// Without WebAssembly, or without core.wasm, nothing can be calculated:
+// the page says so in its own words, as the module's texts are out of reach,
+// and the window it shows takes no input.
 let core;
 try {
   const {default: createCore} = await import('./core.js');
@@ -15,6 +16,7 @@ try {
     ? 'Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。'
     : '此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。';
   failure.hidden = false;
+  document.getElementById('Form1').inert = true;
   throw error;
 }
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
@@ -132,7 +134,9 @@ const prebuilt = (() => {
 // A bound element is already in its place: appending it again would move
 // it, and take the focus from a field being typed in.
 function keepInPlace(parent) {
-  parent.append = (...nodes) => nodes.forEach((n) => n.parentNode === parent || Element.prototype.append.call(parent, n));
+  parent.append = (...nodes) => {
+    for (const node of nodes) if (node.parentNode !== parent) Element.prototype.append.call(parent, node);
+  };
 }
 if (prebuilt.length) keepInPlace(form);
 

@@ -36,7 +36,8 @@ class Element {
     this.classList = {
       add: (...names) => this.setAttribute('class', [...new Set([...this.classNames(), ...names])].join(' ')),
       remove: (...names) => this.setAttribute('class', this.classNames().filter((c) => !names.includes(c)).join(' ')),
-      toggle: (name, on = !this.classNames().includes(name)) => (on ? this.classList.add(name) : this.classList.remove(name)),
+      toggle: (name, on = !this.classNames().includes(name)) =>
+        (on ? this.classList.add(name) : this.classList.remove(name)),
       contains: (name) => this.classNames().includes(name),
     };
     created.push(this);
@@ -175,7 +176,8 @@ Object.assign(globalThis, {
   Node: {ELEMENT_NODE: 1},
   kelvaneEarly: {fit() {}, takePending: () => []},
   // core.js asks for core.wasm by its address next to it.
-  fetch: async (url) => new Response(fs.readFileSync(fileURLToPath(url)), {headers: {'Content-Type': 'application/wasm'}}),
+  fetch: async (url) =>
+    new Response(fs.readFileSync(fileURLToPath(url)), {headers: {'Content-Type': 'application/wasm'}}),
 });
 Object.defineProperty(globalThis, 'navigator', {value: {}, configurable: true});
 

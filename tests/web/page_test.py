@@ -142,9 +142,13 @@ def accessible(driver, url):
 
 def failure_text(driver, url):
     driver.get(url)
-    return wait(lambda: driver.execute_script(
+    text = wait(lambda: driver.execute_script(
         "const f = document.getElementById('failure'); return !f.hidden && f.textContent"),
         "the page to say it cannot calculate")
+    check("the message above a window that takes no input", driver.execute_script(
+        "const f = document.getElementById('failure').getBoundingClientRect();"
+        "return [f.bottom <= Form1.getBoundingClientRect().top, Form1.inert]"), [True, True])
+    return text
 
 
 def module_missing(temp, url, server):
@@ -153,7 +157,8 @@ def module_missing(temp, url, server):
     with tempfile.TemporaryDirectory(dir=temp) as profile:
         driver = browser(profile)
         try:
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete globalThis.WebAssembly;"})
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": "delete globalThis.WebAssembly;"})
             check("without WebAssembly", failure_text(driver, url),
                   "此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。")
         finally:

@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
-from webpage import Server, axe_violations, emulate_phone, open_page, tap, wait  # noqa: E402
+from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -84,8 +84,8 @@ def calculators(d, what):
         for field, text in fields.items():
             type_into(d, field, text)
             width, height = size(d, field)
-            font = d.execute_script("return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)",
-                                    field)
+            font = d.execute_script(
+                "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", field)
             check(f"{what}: {field} 48 px high with 16 px text", height >= 48 and font >= 16, True)
         tap(d, by_id(d, button))
         check(f"{what}: {command} results", {r: by_id(d, r).get_attribute("textContent") for r in results}, results)
@@ -93,7 +93,8 @@ def calculators(d, what):
         full = d.execute_script(
             "const b = document.getElementById(arguments[0]), p = b.parentElement, s = getComputedStyle(p);"
             "return [b.getBoundingClientRect().width,"
-            " p.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight), b.getBoundingClientRect().height]",
+            " p.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight),"
+            " b.getBoundingClientRect().height]",
             button)
         check(f"{what}: {button} across the panel, 48 px high", full[0] >= full[1] - 1 and full[2] >= 48, True)
     check(f"{what}: no sideways scrolling", d.execute_script(
@@ -135,7 +136,8 @@ def window_rules(d, what):
         order.append(d.execute_script("return document.activeElement.id"))
     check(f"{what}: Tab order", order, ["Text13", "Text14", "Text15", "Command7", "Text13"])
     check(f"{what}: keypad", d.execute_script(
-        "return [...document.querySelectorAll('input')].every(i => i.inputMode === 'decimal' && i.enterKeyHint === 'go')"),
+        "return [...document.querySelectorAll('input')]"
+        ".every(i => i.inputMode === 'decimal' && i.enterKeyHint === 'go')"),
         True)
     # The About box, and the focus back where it was.
     by_id(d, "Text14").click()
@@ -170,7 +172,8 @@ def dark(d, url, what):
     open_page(d, url)
     # Dark ground, light text: the luminance of each, from its rgb().
     lum = d.execute_script(
-        "const l = c => { const [r, g, b] = c.match(/\\d+/g).map(Number); return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };"
+        "const l = c => { const [r, g, b] = c.match(/\\d+/g).map(Number);"
+        " return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };"
         "const s = id => getComputedStyle(document.getElementById(id));"
         "return [l(getComputedStyle(document.body).backgroundColor) < 0.2, l(s('Label1(0)').color) > 0.7,"
         " l(s('Text1(0)').backgroundColor) < 0.2, l(s('Text1(0)').color) > 0.7]")
