@@ -1,9 +1,24 @@
 // Builds the window Form1 from the tables the core module carries, and runs
 // every calculation in that module: the page writes no caption, message,
 // unit or position of its own, only how the desktop window behaves.
-import createCore from './core.js';
+import {followPointer, touching} from './touch.js';
 
-const core = await createCore();
+// Without WebAssembly, or without core.wasm, nothing can be calculated:
+// the page says so in its own words, as the module's texts are out of reach,
+// and the window it shows takes no input.
+let core;
+try {
+  const {default: createCore} = await import('./core.js');
+  core = await createCore();
+} catch (error) {
+  const failure = document.getElementById('failure');
+  failure.textContent = typeof WebAssembly === 'object'
+    ? 'Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。'
+    : '此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。';
+  failure.hidden = false;
+  document.getElementById('Form1').inert = true;
+  throw error;
+}
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 // The only place that knows the twip: 15 twips make one CSS pixel.
@@ -64,6 +79,16 @@ function lineHeight(font, points) {
 // half-point size that fits; below the smallest size its middle gives way
 // to "…" and the whole caption is its tooltip and accessible description.
 function fitCaption(element, caption) {
+  element.caption = caption;
+  if (touching()) {
+    // In the touch layout a caption has the screen's width, and wraps whole.
+    element.textContent = caption;
+    for (const property of ['fontSize', 'lineHeight', 'height']) element.style[property] = '';
+    element.cut = false;
+    element.removeAttribute('title');
+    element.removeAttribute('aria-description');
+    return;
+  }
   const font = element.font;
   core.textWidth = (text, points) => textWidth(text, font, points);
   core.lineHeight = (points) => lineHeight(font, points);
@@ -80,7 +105,6 @@ function fitCaption(element, caption) {
     const height = Math.min(Math.max(fitted.lines.length * spacing, element.boxHeight), element.room.height);
     element.style.height = `${height}px`;
   }
-  element.caption = caption;
   element.cut = fitted.cut;
   if (fitted.cut) {
     element.title = caption;
@@ -95,17 +119,44 @@ const form = document.getElementById('Form1');
 const box = document.getElementById('box');
 
 // The program's one kind of modal box: its title, the text, one button.
-function showMessage(text) {
-  const returnTo = document.activeElement;
+// Closed, it gives the focus back to where it was, or to returnTo.
+function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-title').textContent = layout.applicationTitle;
   document.getElementById('box-text').textContent = text;
   box.addEventListener('close', () => returnTo?.focus(), {once: true});
+  // The box itself gives the focus back, after its close event, to what had
+  // it when it opened: make that returnTo.
+  if (returnTo && returnTo !== document.activeElement) returnTo.focus({preventScroll: true});
   box.showModal();
   document.getElementById('box-ok').focus();
 }
 
+// The window as the build wrote it into the page (prerender.mjs), its
+// elements in the order this script makes them: the script binds to them
+// rather than make new ones, so what is typed before it runs stays.
+const prebuilt = (() => {
+  if (!form.dataset.order) return [];
+  const all = form.querySelectorAll('*');
+  return form.dataset.order.split(' ').map((i) => all[Number(i)]);
+})();
+// A bound element is already in its place: appending it again would move
+// it, and take the focus from a field being typed in.
+function keepInPlace(parent) {
+  parent.append = (...nodes) => {
+    for (const node of nodes) if (node.parentNode !== parent) Element.prototype.append.call(parent, node);
+  };
+}
+if (prebuilt.length) keepInPlace(form);
+
 function element(tag, attributes = {}, text = '') {
-  const e = document.createElement(tag);
+  if (prebuilt.length && prebuilt[0]?.localName !== tag) {
+    // Not the window this script makes: make it anew.
+    prebuilt.length = 0;
+    form.replaceChildren();
+  }
+  const bound = prebuilt.shift();
+  if (bound) keepInPlace(bound);
+  const e = bound ?? document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
   if (text) e.textContent = text;
   return e;
@@ -148,7 +199,10 @@ function buildPanel(table) {
       e = element('label', {}, control.caption);
       break;
     case 'field':
-      e = element('input', {type: 'text', autocomplete: 'off', spellcheck: 'false'});
+      // A phone shows its numeric keypad, its Return key labelled "go"
+      // (前往): no keyboard has a label that says 计算.
+      e = element('input', {type: 'text', inputmode: 'decimal', enterkeyhint: 'go', autocomplete: 'off',
+        spellcheck: 'false'});
       fields.push(e);
       break;
     case 'result':
@@ -234,7 +288,8 @@ function build() {
   form.setAttribute('role', 'application');
   form.setAttribute('aria-label', layout.title);
   form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
-  form.append(element('div', {class: 'titlebar', 'aria-hidden': 'true'}, layout.title));
+  // The drawn title bar is the page's heading.
+  form.append(element('h1', {class: 'titlebar'}, layout.title));
 
   const menubar = element('div', {class: 'menubar', role: 'menubar'});
   const songMenu = fontOf('Song9');
@@ -256,7 +311,14 @@ function build() {
 
   const commands = [];
   const headings = [];
-  const closeMenus = () => headings.forEach(({button, menu}) => {
+  // Where the focus was before the menu bar had it: the About box gives it
+  // back there.
+  let focusBeforeMenu = null;
+  document.addEventListener('focusin', (event) => {
+    if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
+  });
+  // The touch layout keeps every menu open.
+  const closeMenus = () => touching() || headings.forEach(({button, menu}) => {
     button.setAttribute('aria-expanded', 'false');
     menu.hidden = true;
   });
@@ -264,7 +326,7 @@ function build() {
   const choose = (command) => {
     closeMenus();
     if (!command.panel) {
-      showMessage(layout.title);
+      showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
       return;
     }
     // The switching rule: show the chosen panel, hide the others, move the
@@ -303,8 +365,11 @@ function build() {
       if (focusFirst) menu.querySelector('button').focus();
     };
     button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
-    // With a menu open, pointing at another heading opens that one.
-    button.addEventListener('pointerenter', () => {
+    // With a menu open, pointing at another heading opens that one. A
+    // finger or a pen enters a heading only as it taps it, and the tap's
+    // click would close it again.
+    button.addEventListener('pointerenter', (event) => {
+      if (event.pointerType !== 'mouse') return;
       if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
     });
     headings.push({button, menu, open});
@@ -350,21 +415,18 @@ function build() {
   });
 
   form.hidden = false;
-  fit();
-  addEventListener('resize', fit);
-  panels.get(layout.panels[0].name).firstField.focus();
+  followPointer({form, menubar, headings, refit: fit});
+  // The focus starts in the first field, unless someone has put it
+  // elsewhere in the window while the module was loading.
+  if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
 }
 
-// The whole window scaled to the screen, a phone's width or its height,
-// at most twice.
-function fit() {
-  form.style.zoom = '';
-  const width = (innerWidth - 16) / form.offsetWidth;
-  const height = (innerHeight - 16) / form.offsetHeight;
-  form.style.zoom = String(Math.min(2, width, height));
-}
+// Zooming the window to the screen starts before this script (early.js).
+const {fit, takePending} = window.kelvaneEarly;
 
 build();
+// What was pressed before the module was ready, answered now.
+for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
