@@ -1,13 +1,13 @@
 #include "app/form1.h"
 
 #include "app/messagebox.h"
-#include "panels/panel.h"
-
-#include <algorithm>
+#include "app/panel.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -44,10 +44,10 @@ Form1::Form1(QWidget *parent)
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
-    panels::registerFontSubstitutes();
+    app::registerFontSubstitutes();
 
     clientArea_ = new QWidget(this);
-    clientArea_->setFixedSize(panels::pixels(panels::kClientWidth), panels::pixels(panels::kClientHeight));
+    clientArea_->setFixedSize(app::pixels(panels::kClientWidth), app::pixels(panels::kClientHeight));
     setCentralWidget(clientArea_);
     panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
@@ -59,11 +59,13 @@ Form1::Form1(QWidget *parent)
     panels_.front()->firstField()->setFocus();
 }
 
-panels::Panel *Form1::buildPanel(std::size_t index)
+app::Panel *Form1::buildPanel(std::size_t index)
 {
     if (!panels_[index]) {
-        auto *panel = new panels::Panel(panels::panelTables()[index], clientArea_);
-        connect(panel, &panels::Panel::refused, this, [this](const QString &message) { showMessage(this, message); });
+        auto *panel = new app::Panel(panels::panelTables()[index], clientArea_);
+        const auto say = [this](const QString &message) { showMessage(this, message); };
+        connect(panel, &app::Panel::refused, this, say);
+        connect(panel, &app::Panel::fieldCut, this, say);
         panels_[index] = panel;
     }
     return panels_[index];
@@ -74,7 +76,22 @@ void Form1::createMenus()
     auto *style = new CompactMenuBarStyle;
     style->setParent(this);
     menuBar()->setStyle(style);
-    menuBar()->setFont(panels::captionFont(panels::FontRole::Song9));
+    menuBar()->setFont(app::captionFont(panels::FontRole::Song9));
+
+    // F10 reaches the menu bar as Alt does, on every desktop: the first
+    // heading is marked, the arrow keys then go on from it. It is handed
+    // on as that press and release of Alt.
+    auto *f10 = new QAction(this);
+    f10->setObjectName(QStringLiteral("menuBarKey"));
+    f10->setShortcut(Qt::Key_F10);
+    addAction(f10);
+    connect(f10, &QAction::triggered, this, [this] {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    });
 
     auto *panelCommands = new QActionGroup(this);
     panelCommands->setExclusive(true);
@@ -84,18 +101,15 @@ void Form1::createMenus()
         menu->setObjectName(QString::fromUtf8(heading.name));
         for (const panels::MenuCommand &command : heading.commands) {
             QAction *action = menu->addAction(QString::fromUtf8(command.caption));
-            action->setObjectName(QString::fromUtf8(command.name));
-            const auto &tables = panels::panelTables();
-            const auto table = std::find_if(
-                tables.begin(), tables.end(), [&](const panels::PanelTable &t) { return t.command == command.name; });
-            if (table == tables.end()) {
+            action->setObjectName(QString::fromUtf8(command.name.data(), qsizetype(command.name.size())));
+            if (!command.panel) {
                 connect(action, &QAction::triggered, this,
                     [this] { showMessage(this, QString::fromStdString(panels::windowTitle())); });
                 continue;
             }
             action->setCheckable(true);
             panelCommands->addAction(action);
-            const auto index = static_cast<std::size_t>(table - tables.begin());
+            const auto index = static_cast<std::size_t>(command.panel - panels::panelTables().data());
             connect(action, &QAction::triggered, this, [this, index] { showPanel(index); });
         }
     }
@@ -103,10 +117,10 @@ void Form1::createMenus()
 
 void Form1::showPanel(std::size_t index)
 {
-    panels::Panel *chosen = buildPanel(index);
-    for (panels::Panel *panel : panels_)
+    app::Panel *chosen = buildPanel(index);
+    for (app::Panel *panel : panels_)
         if (panel)
             panel->setVisible(panel == chosen);
-    chosen->move(panels::pixels(panels::kPanelPlace).topLeft());
+    chosen->move(app::pixels(panels::kPanelPlace).topLeft());
     chosen->firstField()->setFocus();
 }

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <vector>
 
-namespace panels {
+namespace app {
 class Panel;
 }
 
@@ -15,11 +15,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
 private:
-    panels::Panel *buildPanel(std::size_t index);
+    app::Panel *buildPanel(std::size_t index);
     void createMenus();
     void showPanel(std::size_t index);
 
     QWidget *clientArea_ = nullptr;
     // In menu order; a panel not yet shown is not yet built.
-    std::vector<panels::Panel *> panels_;
+    std::vector<app::Panel *> panels_;
 };

@@ -1,6 +1,5 @@
 #include "app/form1.h"
-#include "app/qtstrings.h"
-#include "panels/table.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,12 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    // The X11 window class, and on Wayland the app id: what ties the window
-    // to its desktop entry in a dock.
-    QApplication::setApplicationName(
-        QString::fromUtf8(panels::kApplicationTitle.data(), qsizetype(panels::kApplicationTitle.size())));
-    QApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
-    loadQtChineseStrings(app);
+    setUpApplication(app);
     Form1 window;
     window.show();
     return app.exec();

@@ -1,6 +1,7 @@
-// Kelvane's window, ended right after its first paint, for counting the
-// instructions of start-up.
+// Kelvane as it starts, ended right after its window's first paint, for
+// counting the instructions of start-up.
 #include "app/form1.h"
+#include "app/startup.h"
 #include "quit_after_first_paint.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    setUpApplication(app);
     Form1 window;
     window.installEventFilter(new QuitAfterFirstPaint(&window));
     window.show();

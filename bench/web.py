@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """The web page's first-visit cost, in headless Chromium on 127.0.0.1: the
 bytes the server sends, gzip-compressed as any web server would send them,
-until the page and its offline cache are loaded; and the time from
-navigation to the first paint of the window, on a first visit (a new
-profile, everything from the server) and on a later one (from the cache).
+until the page and its offline cache are loaded; the time from navigation
+to the first paint (the browser's first-contentful-paint) on a first visit
+(a new profile, everything from the server), against a blank page's (one
+line of text) from the same server, the two alternating, each on a new
+profile; the time until the module has bound to the window; and the first
+paint on a later visit (from the offline cache).
 
     web.py SITE-DIR [RUNS]
 """
@@ -11,6 +14,7 @@ import functools
 import gzip
 import http.server
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -23,6 +27,9 @@ from chromium import browser  # noqa: E402
 SITE = sys.argv[1]
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
 sent = []
+BLANK = "<!doctype html><html lang=zh-CN><meta charset=utf-8><title>blank</title><p>空白页</p>".encode()
+with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
+    CACHED_FILES = len(re.search(r"const FILES = \[(.*?)\];", f.read()).group(1).split(","))
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -36,11 +43,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        if not os.path.isfile(path):
+        if self.path == "/blank.html":
+            body = BLANK
+        elif not os.path.isfile(path):
             self.send_error(404)
             return
-        with open(path, "rb") as f:
-            body = f.read()
+        else:
+            with open(path, "rb") as f:
+                body = f.read()
         compress = "gzip" in self.headers.get("Accept-Encoding", "")
         if compress:
             body = gzip.compress(body, 9)
@@ -54,47 +64,75 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         sent.append((self.path, len(body)))
 
 
-def painted(driver):
-    for _ in range(200):
-        entries = driver.execute_script(
-            "return performance.getEntriesByName('kelvane-window-painted').map(e => e.startTime)")
+def entry(driver, script, what):
+    for _ in range(500):
+        entries = driver.execute_script(script)
         if entries:
             return entries[0]
         time.sleep(0.02)
-    raise RuntimeError("the window never painted")
+    raise RuntimeError(f"no {what}")
+
+
+def painted(driver):
+    return entry(driver, "return performance.getEntriesByName('first-contentful-paint').map(e => e.startTime)",
+                 "first paint")
+
+
+def bound(driver):
+    return entry(driver, "return performance.getEntriesByName('kelvane-window-built').map(e => e.startTime)",
+                 "window bound to the module")
 
 
 def cached(driver):
-    return driver.execute_script(
-        "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
+    """Whether the offline cache is complete: a worker becomes active only
+    once it has filled it."""
+    return driver.execute_script("return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))")
+
+
+def visit(url, measure):
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser(profile, "412,860")
+        try:
+            sent.clear()
+            driver.get(url)
+            return measure(driver)
+        finally:
+            driver.quit()
 
 
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=SITE))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_port}/"
-    first, later, transferred = [], [], []
-    for _ in range(RUNS):
-        with tempfile.TemporaryDirectory() as profile:
-            driver = browser(profile, "412,860")
-            try:
-                sent.clear()
-                driver.get(url)
-                first.append(painted(driver))
-                while cached(driver) < 7:
-                    time.sleep(0.05)
-                transferred.append(sum(size for _, size in sent))
-                driver.get("about:blank")
-                driver.get(url)
-                later.append(painted(driver))
-            finally:
-                driver.quit()
-    print(f"First visit, {RUNS} runs in headless Chromium on 127.0.0.1:")
+    first, blank, ready, later, transferred = [], [], [], [], []
+    files = {}
+
+    def kelvane(driver):
+        first.append(painted(driver))
+        ready.append(bound(driver))
+        while not cached(driver):
+            time.sleep(0.05)
+        transferred.append(sum(size for _, size in sent))
+        files.update(sent)
+        driver.get("about:blank")
+        driver.get(url)
+        later.append(painted(driver))
+
+    for run in range(RUNS):
+        # Alternating, so that neither always comes first on a warm machine.
+        for page in ((kelvane, blank), (blank, kelvane))[run % 2]:
+            if page is blank:
+                blank.append(visit(url + "blank.html", painted))
+            else:
+                visit(url, kelvane)
+    print(f"First visit, {RUNS} runs in headless Chromium on 127.0.0.1, medians:")
     print(f"  bytes sent (gzip), page and offline cache: {statistics.median(transferred):,.0f}")
-    for path, size in sorted(set(sent)):
+    for path, size in sorted(files.items()):
         print(f"    {path:24} {size:7,d}")
-    print(f"  navigation to first paint of the window, median: {statistics.median(first):.1f} ms")
-    print(f"Later visit, from the offline cache, median: {statistics.median(later):.1f} ms")
+    fcp, base = statistics.median(first), statistics.median(blank)
+    print(f"  first paint: {fcp:.1f} ms; a blank page's: {base:.1f} ms; ratio {fcp / base:.2f}")
+    print(f"  the module bound to the window: {statistics.median(ready):.1f} ms")
+    print(f"Later visit, from the offline cache, first paint: {statistics.median(later):.1f} ms")
     server.shutdown()
 
 

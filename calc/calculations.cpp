@@ -86,13 +86,17 @@ Raw findVoltage(const std::vector<double> &v)
 Raw findCurrent(const std::vector<double> &v) { return {Status::Ok, {v[0] / v[1]}}; }
 
 // The echo is one line: each line end a paste brought (CR LF, CR or LF)
-// shows as one space; everything else stays as typed.
-std::string oneLine(const std::string &text)
+// and each tab shows as one space, the invisible characters reading
+// drops are dropped; everything else stays as typed.
+std::string oneLine(const std::string &typed)
 {
+    const std::string text = withoutInvisible(typed);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
+        if (text[i] == '\t') {
+            out += ' ';
+        } else if (text[i] == '\r' || text[i] == '\n') {
             out += ' ';
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
@@ -108,6 +112,11 @@ const Field kImpedance {"阻抗值不能为空", "阻抗值不能为0"};
 const Field kPower {"功率值不能为空", "功率值不能为0"};
 
 } // namespace
+
+std::string fieldCutMessage()
+{
+    return "粘贴的内容超过" + std::to_string(kMaxFieldLength) + "个字符，超出部分已舍去。";
+}
 
 std::string invalidMessage(const Field &field)
 {

@@ -11,6 +11,10 @@ inline constexpr std::string_view kOutOfRangeMessage = "计算结果超出范围
 inline constexpr std::string_view kNotRealMessage = "计算结果不是实数，请检查输入值！";
 inline constexpr std::string_view kDistanceUnit = "米";
 
+// What a front end says when a paste into a field is cut to the longest
+// a field may be (kMaxFieldLength).
+std::string fieldCutMessage();
+
 // One input field with the two messages it is refused with.
 struct Field {
     std::string_view emptyMessage;

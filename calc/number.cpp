@@ -1,18 +1,19 @@
 #include "calc/number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <fast_float/fast_float.h>
 
 namespace calc {
 namespace {
 
-// Decodes the UTF-8 sequence at s[i] of two or three bytes; gives its
-// length, or 0 where there is none (ASCII, four bytes, or broken).
+// Decodes the UTF-8 sequence at s[i] of two to four bytes; gives its
+// length, or 0 where there is none (ASCII, or broken).
 std::size_t decode(std::string_view s, std::size_t i, char32_t &code)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
@@ -25,7 +26,43 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t &code)
         code = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
         return code >= 0x800 ? 3 : 0;
     }
+    if ((byte(0) & 0xF8) == 0xF0 && continuation(1) && continuation(2) && continuation(3)) {
+        code = ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
+        return code >= 0x10000 && code <= 0x10FFFF ? 4 : 0;
+    }
     return 0;
+}
+
+// Characters that show nothing: NUL and the Unicode format characters
+// (zero-width space, byte-order mark, direction marks, soft hyphen, tags
+// and the rest of category Cf). A paste from a web page or another
+// program brings them in unseen.
+bool isInvisible(char32_t c)
+{
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kRanges[] = {{0x0, 0x0}, {0xAD, 0xAD}, {0x600, 0x605}, {0x61C, 0x61C}, {0x6DD, 0x6DD},
+        {0x70F, 0x70F}, {0x890, 0x891}, {0x8E2, 0x8E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x202A, 0x202E},
+        {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+    for (const Range &r : kRanges)
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
+}
+
+// The character at s[i]: its code point and byte length. A byte that
+// starts no UTF-8 sequence stands for itself, one byte long.
+std::size_t next(std::string_view s, std::size_t i, char32_t &code)
+{
+    code = static_cast<unsigned char>(s[i]);
+    const std::size_t length = code < 0x80 ? 1 : decode(s, i, code);
+    if (length == 0) {
+        code = 0xFFFD;
+        return 1;
+    }
+    return length;
 }
 
 // Blanks around a number: space, tab, the line ends a paste brings, and
@@ -38,11 +75,14 @@ bool isBlank(char32_t c)
 
 // The ASCII character a non-ASCII one stands for in a number, or 0.
 // Chinese input methods type the full-width forms U+FF01..U+FF5E, each
-// 0xFEE0 above its ASCII; typeset text writes the minus sign U+2212.
+// 0xFEE0 above its ASCII, and the ideographic full stop U+3002 for the
+// point; typeset text writes the minus sign U+2212.
 char numberCharacter(char32_t c)
 {
     if (c == 0x2212)
         return '-';
+    if (c == 0x3002)
+        return '.';
     if (isBlank(c))
         return ' ';
     if (c < 0xFF01 || c > 0xFF5E)
@@ -53,23 +93,20 @@ char numberCharacter(char32_t c)
     return wanted ? ascii : 0;
 }
 
-// The text with every character a number may hold folded to ASCII and
-// every blank to a space. Bytes that are nothing we read stay as they
-// are, so the grammar refuses them.
+// The text with every character a number may hold folded to ASCII, every
+// blank to a space and the invisible characters dropped. Bytes that are
+// nothing we read stay as they are, so the grammar refuses them.
 std::string fold(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        char32_t code = static_cast<unsigned char>(s[i]);
-        std::size_t length = code < 0x80 ? 1 : decode(s, i, code);
-        const char ascii = length ? numberCharacter(code) : 0;
-        if (ascii) {
+        char32_t code = 0;
+        const std::size_t length = next(s, i, code);
+        if (const char ascii = numberCharacter(code))
             out += ascii;
-        } else {
-            length = std::max<std::size_t>(length, 1);
+        else if (!isInvisible(code))
             out.append(s.substr(i, length));
-        }
         i += length;
     }
     return out;
@@ -103,6 +140,120 @@ bool isDecimal(std::string_view s)
             return false;
     }
     return i == s.size();
+}
+
+// A non-negative integer in base 2^32, least significant limb first,
+// just enough to write a double's digits exactly.
+using Big = std::vector<std::uint32_t>;
+
+void trim(Big &a)
+{
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+}
+
+void multiply(Big &a, std::uint32_t factor)
+{
+    std::uint64_t carry = 0;
+    for (std::uint32_t &limb : a) {
+        carry += std::uint64_t {limb} * factor;
+        limb = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (carry)
+        a.push_back(static_cast<std::uint32_t>(carry));
+}
+
+Big shifted(const Big &a, unsigned bits)
+{
+    Big out(bits / 32, 0);
+    const unsigned rest = bits % 32;
+    std::uint32_t carry = 0;
+    for (const std::uint32_t limb : a) {
+        out.push_back(rest ? (limb << rest) | carry : limb);
+        carry = rest ? limb >> (32 - rest) : 0;
+    }
+    out.push_back(carry);
+    trim(out);
+    return out;
+}
+
+int compare(const Big &a, const Big &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// a -= b, where a >= b.
+void subtract(Big &a, const Big &b)
+{
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t d = std::int64_t {a[i]} - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = d < 0;
+        a[i] = static_cast<std::uint32_t>(d + (borrow << 32));
+    }
+    trim(a);
+}
+
+Big big(std::uint64_t n)
+{
+    Big a {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+    trim(a);
+    return a;
+}
+
+// The 15 significant digits of x > 0, exactly rounded from its binary
+// value with ties to even, and the power of ten of the first: x is about
+// d.dddddddddddddd * 10^exponent. Done in integers, so no locale and no
+// C library can change it, and every build writes the same digits.
+std::string significantDigits(double x, int &exponent)
+{
+    int binary = 0;
+    const double fraction = std::frexp(x, &binary);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    binary -= 53; // x = mantissa * 2^binary
+    exponent = static_cast<int>(std::floor(std::log10(x)));
+    const std::uint64_t low = 100000000000000, high = 1000000000000000;
+    for (;;) {
+        // quotient = x / 10^(exponent - 14) = num / den
+        Big num = big(mantissa), den = big(1);
+        const int power = exponent - 14;
+        for (int k = 0; k < std::abs(power); ++k)
+            multiply(power > 0 ? den : num, 10);
+        if (binary > 0)
+            num = shifted(num, static_cast<unsigned>(binary));
+        else
+            den = shifted(den, static_cast<unsigned>(-binary));
+        std::uint64_t quotient = 0;
+        for (int bit = 50; bit >= 0; --bit) {
+            const Big part = shifted(den, static_cast<unsigned>(bit));
+            if (compare(part, num) <= 0) {
+                subtract(num, part);
+                quotient |= std::uint64_t {1} << bit;
+            }
+        }
+        if (quotient >= high) {
+            ++exponent;
+            continue;
+        }
+        if (quotient < low) {
+            --exponent;
+            continue;
+        }
+        const int half = compare(shifted(num, 1), den);
+        if (half > 0 || (half == 0 && quotient % 2 == 1))
+            ++quotient;
+        if (quotient == high) {
+            quotient = low;
+            ++exponent;
+        }
+        return std::to_string(quotient);
+    }
 }
 
 } // namespace
@@ -150,18 +301,8 @@ std::string resultText(double rounded, std::string_view unit)
     if (rounded == 0.0)
         return "0" + std::string(unit);
 
-    // 15 significant digits, exactly rounded from the double by the C
-    // library's printf: d.dddddddddddddde±x. The character after the first
-    // digit is the locale's decimal mark, and is skipped.
-    char buf[40];
-    const int length = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(rounded));
-    const std::string_view sci(buf, static_cast<std::size_t>(length));
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    digits += sci[0];
-    digits += sci.substr(2, ePos - 2);
     int exponent = 0;
-    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    std::string digits = significantDigits(std::fabs(rounded), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
@@ -182,6 +323,42 @@ std::string resultText(double rounded, std::string_view unit)
         }
     }
     return out + std::string(unit);
+}
+
+} // namespace calc
+
+namespace calc {
+
+std::string withoutInvisible(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = next(text, i, code);
+        if (!isInvisible(code))
+            out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string clipField(std::string_view text, bool *cut)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        const std::size_t length = next(text, i, code);
+        const std::size_t width = code >= 0x10000 ? 2 : 1;
+        if (units + width > kMaxFieldLength)
+            break;
+        units += width;
+        i += length;
+    }
+    if (cut)
+        *cut = i < text.size();
+    return std::string(text.substr(0, i));
 }
 
 } // namespace calc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,25 @@ struct FieldValue {
 // Blanks are spaces, tabs, line ends and the Unicode space separators, so
 // a paste from a spreadsheet or a terminal reads as typed. Full-width
 // digits, signs, point and e/E read as their ASCII forms, since Chinese
-// input methods type them, and the minus sign U+2212 as "-". The process
-// locale plays no part. A value that underflows reads as zero.
+// input methods type them, the ideographic full stop U+3002 as the point
+// and the minus sign U+2212 as "-". NUL and the Unicode format characters
+// (zero-width space, byte-order mark, direction marks ...) are dropped
+// wherever they stand: they show nothing. The process locale plays no
+// part. A value that underflows reads as zero.
 FieldValue readField(std::string_view text);
+
+// The text without the characters readField drops as invisible.
+std::string withoutInvisible(std::string_view text);
+
+// The longest a field's text may be, in UTF-16 code units as the Qt
+// window's fields count (a character beyond U+FFFF counts two), so every
+// front end holds the same texts.
+inline constexpr std::size_t kMaxFieldLength = 32767;
+
+// The text cut to at most kMaxFieldLength units, never inside a UTF-8
+// sequence; *cut, if given, tells whether anything was cut. A byte that
+// starts no UTF-8 sequence counts as one unit, as its U+FFFD would.
+std::string clipField(std::string_view text, bool *cut = nullptr);
 
 // Multiplies x by 10^places, rounds to the nearest integer with ties to
 // even and divides again: 0.125 at two places gives 0.12.
@@ -27,7 +44,8 @@ double round(double x, int places);
 
 // The label caption for an already rounded value: plain decimal with at
 // most 15 significant digits and no trailing zeros, zero always unsigned,
-// E notation from 10^15 on (1E+25); then the unit, with no space.
+// E notation from 10^15 on (1E+25); then the unit, with no space. The
+// process locale plays no part.
 std::string resultText(double rounded, std::string_view unit);
 
 } // namespace calc

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+namespace calc {
+struct Calculation;
+}
+
 namespace panels {
 
 // Positions and sizes in twips, relative to the panel.
@@ -33,14 +37,18 @@ struct Control {
 struct PanelTable {
     const char *name;
     const char *caption;
-    std::string_view command; // the menu command and the calculation it runs
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;
+    // The calculation it runs: the one in the same place in menu order.
+    // Its command name is the menu command that shows the panel.
+    const calc::Calculation *calculation = nullptr;
 };
 
-// The seven panels in menu order.
+// The seven panels in menu order, each bound to its calculation.
 const std::vector<PanelTable> &panelTables();
+// The panel a menu command shows, or none.
+const PanelTable *panelOf(std::string_view command);
 
 // The fixed caption that names a field or a result for screen readers:
 // the last label before it in its table.
@@ -62,8 +70,10 @@ inline constexpr std::string_view kApplicationTitle = "Kelvane";
 const std::string &windowTitle();
 
 struct MenuCommand {
-    const char *name;
+    std::string_view name;
     const char *caption;
+    // The panel it shows; only the About command has none.
+    const PanelTable *panel;
 };
 
 struct Heading {
@@ -72,8 +82,8 @@ struct Heading {
     std::vector<MenuCommand> commands;
 };
 
-// The menu bar, left to right. Every command but kAboutCommand shows the
-// panel of the same command.
+// The menu bar, left to right: the panel commands in panel order, each
+// named by its calculation, and the About command last.
 const std::vector<Heading> &menuBar();
 inline constexpr std::string_view kAboutCommand = "ver";
 
@@ -86,6 +96,7 @@ struct CaptionFont {
     const std::vector<const char *> &faces;
     double points;
 };
-// Every role but Default, which is the system's font.
+// Every role but Default, which is the system's font and has none: asking
+// for it is a programming error.
 CaptionFont captionFontOf(FontRole role);
 } // namespace panels

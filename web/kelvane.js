@@ -1,9 +1,24 @@
 // Builds the window Form1 from the tables the core module carries, and runs
 // every calculation in that module: the page writes no caption, message,
 // unit or position of its own, only how the desktop window behaves.
-import createCore from './core.js';
+import {followPointer, touching} from './touch.js';
 
-const core = await createCore();
+// Without WebAssembly, or without core.wasm, nothing can be calculated:
+// the page says so in its own words, as the module's texts are out of reach,
+// and the window it shows takes no input.
+let core;
+try {
+  const {default: createCore} = await import('./core.js');
+  core = await createCore();
+} catch (error) {
+  const failure = document.getElementById('failure');
+  failure.textContent = typeof WebAssembly === 'object'
+    ? 'Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。'
+    : '此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。';
+  failure.hidden = false;
+  document.getElementById('Form1').inert = true;
+  throw error;
+}
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 // The only place that knows the twip: 15 twips make one CSS pixel.
@@ -50,27 +65,48 @@ function textWidth(text, font, points) {
   measure.font = `${points}pt ${font.family}`;
   return measure.measureText(text).width;
 }
+// Lines are set this far apart, in whole pixels, so the box the fitting
+// rule reckons is the box the page draws.
+function lineHeight(font, points) {
+  measure.font = `${points}pt ${font.family}`;
+  const m = measure.measureText('国');
+  return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+}
 
-// A caption on one line in its box: in the table's font where it fits,
-// else in the same face at the largest smaller size (in half points) that
-// fits; below the smallest size its middle gives way to "…" and the whole
-// caption is its tooltip and accessible description.
-function fitCaption(element, caption, font) {
-  const room = element.room;
-  const designWidth = textWidth(caption, font, font.points);
-  let points = font.points;
-  let text = caption;
-  if (designWidth > room) {
-    points = Math.min(Math.floor(font.points * room / designWidth * 2) / 2 + 0.5, font.points - 0.5);
-    while (points >= layout.smallestCaptionPoints && textWidth(caption, font, points) > room) points -= 0.5;
-    if (points < layout.smallestCaptionPoints) {
-      points = layout.smallestCaptionPoints;
-      text = elideMiddle(caption, font, points, room);
-    }
+// A caption fitted to its box by the module's rule, the one the desktop
+// window follows: in the table's font where it fits, the echo first on
+// further lines down to the button's row, then at the largest smaller
+// half-point size that fits; below the smallest size its middle gives way
+// to "…" and the whole caption is its tooltip and accessible description.
+function fitCaption(element, caption) {
+  element.caption = caption;
+  if (touching()) {
+    // In the touch layout a caption has the screen's width, and wraps whole.
+    element.textContent = caption;
+    for (const property of ['fontSize', 'lineHeight', 'height']) element.style[property] = '';
+    element.cut = false;
+    element.removeAttribute('title');
+    element.removeAttribute('aria-description');
+    return;
   }
-  element.style.fontSize = `${points}pt`;
-  element.textContent = text;
-  if (text !== caption) {
+  const font = element.font;
+  core.textWidth = (text, points) => textWidth(text, font, points);
+  core.lineHeight = (points) => lineHeight(font, points);
+  const [pointer, length] = utf8(caption);
+  const fitted = JSON.parse(core.UTF8ToString(
+    core._kelvane_fit(pointer, length, font.points, element.room.width, element.room.height, element.wraps ? 1 : 0)));
+  core._free(pointer);
+  const spacing = lineHeight(font, fitted.points);
+  element.style.fontSize = `${fitted.points}pt`;
+  element.style.lineHeight = `${spacing}px`;
+  element.textContent = fitted.lines.join('\n');
+  if (element.wraps) {
+    // The echo grows down by the lines it takes.
+    const height = Math.min(Math.max(fitted.lines.length * spacing, element.boxHeight), element.room.height);
+    element.style.height = `${height}px`;
+  }
+  element.cut = fitted.cut;
+  if (fitted.cut) {
     element.title = caption;
     element.setAttribute('aria-description', caption);
   } else {
@@ -79,37 +115,73 @@ function fitCaption(element, caption, font) {
   }
 }
 
-function elideMiddle(caption, font, points, room) {
-  const chars = Array.from(caption);
-  const cut = (kept) => chars.slice(0, Math.ceil(kept / 2)).join('') + '…' +
-    chars.slice(chars.length - Math.floor(kept / 2)).join('');
-  let low = 0;
-  let high = chars.length - 1;
-  while (low < high) {
-    const kept = Math.ceil((low + high) / 2);
-    if (textWidth(cut(kept), font, points) <= room) low = kept; else high = kept - 1;
-  }
-  return cut(low);
-}
-
 const form = document.getElementById('Form1');
 const box = document.getElementById('box');
 
 // The program's one kind of modal box: its title, the text, one button.
-function showMessage(text) {
-  const returnTo = document.activeElement;
+// Closed, it gives the focus back to where it was, or to returnTo.
+function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-title').textContent = layout.applicationTitle;
   document.getElementById('box-text').textContent = text;
   box.addEventListener('close', () => returnTo?.focus(), {once: true});
+  // The box itself gives the focus back, after its close event, to what had
+  // it when it opened: make that returnTo.
+  if (returnTo && returnTo !== document.activeElement) returnTo.focus({preventScroll: true});
   box.showModal();
   document.getElementById('box-ok').focus();
 }
 
+// The window as the build wrote it into the page (prerender.mjs), its
+// elements in the order this script makes them: the script binds to them
+// rather than make new ones, so what is typed before it runs stays.
+const prebuilt = (() => {
+  if (!form.dataset.order) return [];
+  const all = form.querySelectorAll('*');
+  return form.dataset.order.split(' ').map((i) => all[Number(i)]);
+})();
+// A bound element is already in its place: appending it again would move
+// it, and take the focus from a field being typed in.
+function keepInPlace(parent) {
+  parent.append = (...nodes) => {
+    for (const node of nodes) if (node.parentNode !== parent) Element.prototype.append.call(parent, node);
+  };
+}
+if (prebuilt.length) keepInPlace(form);
+
 function element(tag, attributes = {}, text = '') {
-  const e = document.createElement(tag);
+  if (prebuilt.length && prebuilt[0]?.localName !== tag) {
+    // Not the window this script makes: make it anew.
+    prebuilt.length = 0;
+    form.replaceChildren();
+  }
+  const bound = prebuilt.shift();
+  if (bound) keepInPlace(bound);
+  const e = bound ?? document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
   if (text) e.textContent = text;
   return e;
+}
+
+// The browser keeps what fits of an insertion longer than the field may
+// hold, as the desktop window does; like it, the page then says so once.
+function tellWhenCut(field) {
+  const room = () => field.maxLength - field.value.length + (field.selectionEnd - field.selectionStart);
+  const tell = () => setTimeout(() => showMessage(layout.fieldCutMessage));
+  field.addEventListener('paste', (event) => {
+    const pasted = event.clipboardData.getData('text/plain');
+    if (pasted.length <= room()) return;
+    // What the browser inserts: the line ends at the end dropped, each
+    // other one (CR LF too) as a blank. No regular expression: a paste may
+    // be megabytes.
+    let end = pasted.length;
+    while (end > 0 && (pasted[end - 1] === '\n' || pasted[end - 1] === '\r')) --end;
+    let pairs = 0;
+    for (let at = pasted.indexOf('\r\n'); at >= 0 && at < end; at = pasted.indexOf('\r\n', at + 2)) ++pairs;
+    if (end - pairs > room()) tell();
+  });
+  field.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertText' && event.data && event.data.length > room()) tell();
+  });
 }
 
 function buildPanel(table) {
@@ -127,7 +199,10 @@ function buildPanel(table) {
       e = element('label', {}, control.caption);
       break;
     case 'field':
-      e = element('input', {type: 'text', autocomplete: 'off', spellcheck: 'false'});
+      // A phone shows its numeric keypad, its Return key labelled "go"
+      // (前往): no keyboard has a label that says 计算.
+      e = element('input', {type: 'text', inputmode: 'decimal', enterkeyhint: 'go', autocomplete: 'off',
+        spellcheck: 'false'});
       fields.push(e);
       break;
     case 'result':
@@ -152,7 +227,16 @@ function buildPanel(table) {
       e.style.fontFamily = font.family;
       e.style.fontSize = `${font.points}pt`;
       e.font = font;
-      e.room = px(control.at[2]);
+    }
+    if (control.room) {
+      e.room = {width: px(control.room[2]), height: px(control.room[3])};
+      e.boxHeight = px(control.at[3]);
+      e.wraps = control.wraps;
+    }
+    if (control.kind === 'field') {
+      // Every front end holds the same texts, and says when a paste is cut.
+      e.maxLength = layout.maxFieldLength;
+      tellWhenCut(e);
     }
     panel.append(e);
   }
@@ -166,10 +250,10 @@ function buildPanel(table) {
       showMessage(answer.refusal);
       return;
     }
-    answer.captions.forEach((caption, i) => fitCaption(results[i], caption, results[i].font));
+    answer.captions.forEach((caption, i) => fitCaption(results[i], caption));
     if (echo && answer.echo !== undefined) {
       echo.hidden = false;
-      fitCaption(echo, answer.echo, echo.font);
+      fitCaption(echo, answer.echo);
     }
   });
   for (const field of fields) {
@@ -185,7 +269,7 @@ function buildPanel(table) {
   if (table.resetsResult) {
     const result = results[0];
     panel.querySelector(`[id="${table.resetsResult}"]`)
-      .addEventListener('input', () => fitCaption(result, table.resetCaption, result.font));
+      .addEventListener('input', () => fitCaption(result, table.resetCaption));
   }
   // Tab goes round the fields and the button, as in the desktop window.
   const ring = [...fields, button];
@@ -204,7 +288,8 @@ function build() {
   form.setAttribute('role', 'application');
   form.setAttribute('aria-label', layout.title);
   form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
-  form.append(element('div', {class: 'titlebar', 'aria-hidden': 'true'}, layout.title));
+  // The drawn title bar is the page's heading.
+  form.append(element('h1', {class: 'titlebar'}, layout.title));
 
   const menubar = element('div', {class: 'menubar', role: 'menubar'});
   const songMenu = fontOf('Song9');
@@ -221,26 +306,34 @@ function build() {
     const built = buildPanel(table);
     built.panel.hidden = table !== layout.panels[0];
     client.append(built.panel);
-    panels.set(table.command, built);
+    panels.set(table.name, built);
   }
 
   const commands = [];
   const headings = [];
-  const closeMenus = () => headings.forEach(({button, menu}) => {
+  // Where the focus was before the menu bar had it: the About box gives it
+  // back there.
+  let focusBeforeMenu = null;
+  document.addEventListener('focusin', (event) => {
+    if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
+  });
+  // The touch layout keeps every menu open.
+  const closeMenus = () => touching() || headings.forEach(({button, menu}) => {
     button.setAttribute('aria-expanded', 'false');
     menu.hidden = true;
   });
+  // Every command but the About command shows a panel.
   const choose = (command) => {
     closeMenus();
-    if (command === layout.aboutCommand) {
-      showMessage(layout.title);
+    if (!command.panel) {
+      showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
       return;
     }
     // The switching rule: show the chosen panel, hide the others, move the
     // check mark; inputs and results stay as they are.
-    for (const [name, {panel}] of panels) panel.hidden = name !== command;
-    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command));
-    const chosen = panels.get(command);
+    for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
+    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
+    const chosen = panels.get(command.panel);
     place(chosen.panel, layout.panelPlace);
     chosen.firstField.focus();
   };
@@ -251,14 +344,14 @@ function build() {
     const menu = element('div', {class: 'menu', role: 'menu', 'aria-labelledby': heading.name});
     menu.hidden = true;
     for (const command of heading.commands) {
-      const panelCommand = command.name !== layout.aboutCommand;
+      const panelCommand = Boolean(command.panel);
       const item = element('button', {type: 'button', id: command.name, role: panelCommand ? 'menuitemradio' : 'menuitem',
         tabindex: '-1'}, command.caption);
       if (panelCommand) {
         item.setAttribute('aria-checked', 'false');
         commands.push(item);
       }
-      item.addEventListener('click', () => choose(command.name));
+      item.addEventListener('click', () => choose(command));
       menu.append(item);
     }
     const open = (focusFirst) => {
@@ -272,8 +365,11 @@ function build() {
       if (focusFirst) menu.querySelector('button').focus();
     };
     button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
-    // With a menu open, pointing at another heading opens that one.
-    button.addEventListener('pointerenter', () => {
+    // With a menu open, pointing at another heading opens that one. A
+    // finger or a pen enters a heading only as it taps it, and the tap's
+    // click would close it again.
+    button.addEventListener('pointerenter', (event) => {
+      if (event.pointerType !== 'mouse') return;
       if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
     });
     headings.push({button, menu, open});
@@ -319,31 +415,32 @@ function build() {
   });
 
   form.hidden = false;
-  fit();
-  addEventListener('resize', fit);
-  panels.get(layout.panels[0].command).firstField.focus();
+  followPointer({form, menubar, headings, refit: fit});
+  // The focus starts in the first field, unless someone has put it
+  // elsewhere in the window while the module was loading.
+  if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
 }
 
-// The whole window scaled to the screen, a phone's width or its height,
-// at most twice.
-function fit() {
-  form.style.zoom = '';
-  const width = (innerWidth - 16) / form.offsetWidth;
-  const height = (innerHeight - 16) / form.offsetHeight;
-  form.style.zoom = String(Math.min(2, width, height));
-}
+// Zooming the window to the screen starts before this script (early.js).
+const {fit, takePending} = window.kelvaneEarly;
 
 build();
+// What was pressed before the module was ready, answered now.
+for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
 // Any part of a caption cut short copies as the whole caption, as in the
-// desktop window: a part of a number is no use elsewhere.
+// desktop window, and a part of one on several lines without the breaks:
+// a part of a number is no use elsewhere, nor a number broken in two.
 document.addEventListener('copy', (event) => {
   const node = getSelection().anchorNode;
-  const cut = (node?.nodeType === Node.ELEMENT_NODE ? node : node?.parentElement)?.closest('output[title]');
-  if (!cut) return;
-  event.clipboardData.setData('text/plain', cut.title);
+  const output = (node?.nodeType === Node.ELEMENT_NODE ? node : node?.parentElement)?.closest('output');
+  if (!output?.caption) return;
+  if (output.cut) event.clipboardData.setData('text/plain', output.caption);
+  else if (output.textContent.includes('\n'))
+    event.clipboardData.setData('text/plain', getSelection().toString().replace(/\n/g, ''));
+  else return;
   event.preventDefault();
 });
 

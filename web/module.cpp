@@ -4,12 +4,24 @@
 // stays valid until the next call.
 #include "calc/calculations.h"
 #include "calc/number.h"
+#include "panels/fit.h"
 #include "panels/table.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page measures text in its fonts; the fitting rule asks it here.
+// clang-format off
+EM_JS(double, pageTextWidth, (const char *text, int length, double points),
+    { return Module.textWidth(UTF8ToString(text, length), points); });
+EM_JS(double, pageLineHeight, (double points), { return Module.lineHeight(points); });
+// clang-format on
+#endif
 
 namespace {
 
@@ -57,12 +69,9 @@ void key(std::string &out, std::string_view name)
     out += ':';
 }
 
-std::string number(double x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", x);
-    return text;
-}
+// A JSON number, written the way captions are, so that no locale turns
+// the point into a comma.
+std::string number(double x) { return calc::resultText(x, ""); }
 
 void twips(std::string &out, const panels::Twips &at)
 {
@@ -116,14 +125,16 @@ std::string layout()
     quote(out, panels::windowTitle());
     key(out, "applicationTitle");
     quote(out, panels::kApplicationTitle);
-    key(out, "aboutCommand");
-    quote(out, panels::kAboutCommand);
     key(out, "client");
     out += '[' + std::to_string(panels::kClientWidth) + ',' + std::to_string(panels::kClientHeight) + ']';
     key(out, "panelPlace");
     twips(out, panels::kPanelPlace);
     key(out, "smallestCaptionPoints");
     out += number(panels::kSmallestCaptionPoints);
+    key(out, "maxFieldLength");
+    out += std::to_string(calc::kMaxFieldLength);
+    key(out, "fieldCutMessage");
+    quote(out, calc::fieldCutMessage());
     // Each role: its faces in order of choice and its size in points. The
     // fields and panel titles take the menu bar's.
     key(out, "fonts");
@@ -153,6 +164,10 @@ std::string layout()
             out += '{';
             key(out, "name");
             quote(out, c.name);
+            if (c.panel) {
+                key(out, "panel");
+                quote(out, c.panel->name);
+            }
             key(out, "caption");
             quote(out, c.caption);
             out += '}';
@@ -161,14 +176,14 @@ std::string layout()
     });
     key(out, "panels");
     array(out, panels::panelTables(), [&](const panels::PanelTable &t) {
-        const calc::Calculation &calculation = *calc::findCalculation(t.command);
+        const calc::Calculation &calculation = *t.calculation;
         out += '{';
         key(out, "name");
         quote(out, t.name);
         key(out, "caption");
         quote(out, t.caption);
         key(out, "command");
-        quote(out, t.command);
+        quote(out, calculation.command);
         if (t.resetsResult) {
             key(out, "resetsResult");
             quote(out, t.resetsResult);
@@ -188,6 +203,12 @@ std::string layout()
             twips(out, c.at);
             key(out, "font");
             quote(out, fontName(c.font));
+            if (c.kind == panels::Kind::Result || c.kind == panels::Kind::Echo) {
+                key(out, "room");
+                twips(out, panels::captionRoom(t, c));
+                key(out, "wraps");
+                out += panels::captionWraps(c.kind) ? "true" : "false";
+            }
             if (const panels::Control *caption = captionOf(t, c); caption && c.kind != panels::Kind::Label) {
                 key(out, "labelledBy");
                 quote(out, caption->name);
@@ -215,15 +236,15 @@ const char *kelvane_layout()
 // "echo": text}.
 const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count)
 {
-    const calc::Calculation *calculation = calc::findCalculation(command);
-    if (!calculation) {
+    const panels::PanelTable *panel = panels::panelOf(command);
+    if (!panel) {
         answer = "{}";
         return answer.c_str();
     }
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
         fields.emplace_back(texts[i], static_cast<std::size_t>(lengths[i]));
-    const calc::Outcome outcome = calc::run(*calculation, fields);
+    const calc::Outcome outcome = calc::run(*panel->calculation, fields);
     answer = "{";
     if (outcome.refusal) {
         key(answer, "refusal");
@@ -239,5 +260,28 @@ const char *kelvane_run(const char *command, const char *const *texts, const int
     answer += '}';
     return answer.c_str();
 }
+
+#ifdef __EMSCRIPTEN__
+// How a caption fits a box of this width and height in CSS pixels, in the
+// font the page has named to its textWidth(text, points) and
+// lineHeight(points): {"points": size, "lines": [...], "cut": bool}.
+const char *kelvane_fit(const char *caption, int length, double points, double width, double height, int wraps)
+{
+    const panels::TextMeasure measure {
+        [](std::string_view text, double at) { return pageTextWidth(text.data(), int(text.size()), at); },
+        [](double at) { return pageLineHeight(at); }};
+    const panels::FittedCaption fitted = panels::fitCaption(
+        std::string_view(caption, static_cast<std::size_t>(length)), points, width, height, wraps != 0, measure);
+    answer = "{";
+    key(answer, "points");
+    answer += number(fitted.points);
+    key(answer, "lines");
+    array(answer, fitted.lines, [](const std::string &line) { quote(answer, line); });
+    key(answer, "cut");
+    answer += fitted.cut ? "true" : "false";
+    answer += '}';
+    return answer.c_str();
+}
+#endif
 
 } // extern "C"

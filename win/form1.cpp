@@ -5,7 +5,6 @@
 #include "win/messagebox.h"
 #include "win/text.h"
 
-#include <algorithm>
 
 namespace win {
 
@@ -14,16 +13,6 @@ namespace {
 // A fixed size with only a close button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
-
-// The panel a menu command shows, or panelTables().size() for the About
-// command.
-std::size_t panelOf(std::string_view command)
-{
-    const auto &tables = panels::panelTables();
-    return std::size_t(std::find_if(tables.begin(), tables.end(), [&](const panels::PanelTable &table) {
-        return table.command == command;
-    }) - tables.begin());
-}
 
 const panels::MenuCommand *commandOf(WORD id)
 {
@@ -146,7 +135,7 @@ void Form1::createMenus()
             item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
             // The seven panel commands are one group: a dot marks the
             // shown panel's.
-            item.fType = command.name == panels::kAboutCommand ? MFT_STRING : MFT_STRING | MFT_RADIOCHECK;
+            item.fType = command.panel ? MFT_STRING | MFT_RADIOCHECK : MFT_STRING;
             item.wID = id++;
             item.dwTypeData = const_cast<wchar_t *>(caption.c_str());
             InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
@@ -169,14 +158,14 @@ void Form1::onCommand(WORD id)
     const panels::MenuCommand *command = commandOf(id);
     if (!command)
         return;
-    if (command->name == panels::kAboutCommand) {
+    if (!command->panel) {
         showMessage(window_, widen(panels::windowTitle()));
         return;
     }
-    showPanel(panelOf(command->name));
+    showPanel(std::size_t(command->panel - panels::panelTables().data()));
     const HMENU bar = GetMenu(window_);
     for (WORD other = kFirstCommandId; commandOf(other); ++other)
-        if (commandOf(other)->name != panels::kAboutCommand)
+        if (commandOf(other)->panel)
             CheckMenuItem(bar, other, MF_BYCOMMAND | (other == id ? MF_CHECKED : MF_UNCHECKED));
 }
 

@@ -119,7 +119,7 @@ bool registerPanelClass(HINSTANCE instance)
 
 Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts)
     : table_(table)
-    , calculation_(*calc::findCalculation(table.command))
+    , calculation_(*table.calculation)
     , fonts_(fonts)
 {
     const std::wstring caption = widen(table.caption);

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The real program as a screen reader meets it: through AT-SPI, on a
 private session bus. Fields, results and message boxes must be announced
-by what the user reads beside them. Run by atspi.sh."""
+by what the user reads beside them. Run by atspi.sh.
+
+    atspi_test.py PROGRAM VERSION
+"""
 import os
 import subprocess
 import sys
@@ -79,7 +82,7 @@ def wait_for_description(label, expected):
 
 
 def main():
-    program = sys.argv[1]
+    program, version = sys.argv[1:3]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     process = subprocess.Popen([program], env=env)
     try:
@@ -90,7 +93,7 @@ def main():
                 sys.exit(f"the program ended with status {process.returncode} before it was seen")
             return next((a for a in desktop if a is not None and a.name == "Kelvane"), None)
         app = wait_for(on_the_bus, "the program on the accessibility bus")
-        frame = wait_for(lambda: find(app, "frame", "Kelvane V1.2"), "the window")
+        frame = wait_for(lambda: find(app, "frame", "Kelvane V" + version), "the window")
 
         # Each field by its caption; each result by its caption, its value
         # in the description.
@@ -123,8 +126,9 @@ def main():
         echo = wait_for(lambda: next((l for l in controls(panel, "label") if l.name.endswith("米") and showing(l)),
                                      None), "the distance echo")
         check("distance echo", echo.name, "12.75米")
-        # Too long to show whole: the description carries all of it.
-        long_distance = "1" + "0" * 60
+        # Too long to show whole on all its lines: the description carries
+        # all of it.
+        long_distance = "1" + "0" * 300
         calculate(panel, ["90", long_distance])
         wait_for_description(echo, long_distance + "米")
         check("cut echo shows an ellipsis", "…" in echo.name, True)

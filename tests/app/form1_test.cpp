@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/messagebox.h"
 #include "app/qtstrings.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -32,29 +34,39 @@ struct BoxSeen {
     QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool modal = false;
+    int width = 0;
+    int count = 0; // boxes opened
 };
 
-// Runs the action; if it opens a message box, reads the box and closes it
-// with its button.
+// Runs the action; each message box it opens, at once or from the event
+// loop soon after, is read and closed with its button.
 BoxSeen closeBoxOpenedBy(const std::function<void()> &action)
 {
     BoxSeen seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || !box->isVisible())
             return;
-        seen.shown = box->isVisible();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.modal = box->isModal();
-        for (QAbstractButton *button : box->buttons())
-            seen.buttons << button->text();
+        if (!seen.shown) {
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.modal = box->isModal();
+            seen.width = box->width();
+            for (QAbstractButton *button : box->buttons())
+                seen.buttons << button->text();
+        }
+        ++seen.count;
         if (!box->buttons().isEmpty())
             box->buttons().front()->click();
     });
+    closer.start();
     action();
     QCoreApplication::processEvents();
+    closer.stop();
     return seen;
 }
 
@@ -120,6 +132,36 @@ class Form1Test : public QObject {
         return items;
     }
 
+    // The items of the widget's context menu with whether each is enabled.
+    static QStringList contextMenuStates(QWidget *widget)
+    {
+        QStringList items;
+        withContextMenu(widget, [&items](QMenu *menu) {
+            for (QAction *item : menu->actions())
+                if (!item->isSeparator())
+                    items << item->text().section('\t', 0, 0) + (item->isEnabled() ? " on" : " off");
+            menu->close();
+        });
+        return items;
+    }
+    static void chooseFromContextMenu(QWidget *widget, const QString &text)
+    {
+        withContextMenu(widget, [&text](QMenu *menu) {
+            for (QAction *item : menu->actions())
+                if (item->text().section('\t', 0, 0) == text)
+                    item->trigger();
+            menu->close();
+        });
+    }
+    static void withContextMenu(QWidget *widget, const std::function<void(QMenu *)> &use)
+    {
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            use(menu);
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(loadQtChineseStrings(*qApp), "Qt's Chinese strings are not installed"); }
 
@@ -136,7 +178,7 @@ private slots:
     void startState()
     {
         QCOMPARE(window->objectName(), QString("Form1"));
-        QCOMPARE(window->windowTitle(), QString("Kelvane V1.2"));
+        QCOMPARE(window->windowTitle(), QString("Kelvane V" KELVANE_VERSION));
         QCOMPARE(visiblePanels(), QStringList {"Frame1"});
         QCOMPARE(find<QGroupBox>("Frame1")->pos(), QPoint(8, 8));
         QCOMPARE(checkedCommands(), QStringList {});
@@ -193,27 +235,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("firstField");
-        QTest::newRow("SPLmax") << "SPLmax"
-                                << "Frame1"
-                                << "Text1(0)";
-        QTest::newRow("SPLDecay") << "SPLDecay"
-                                  << "Frame3"
-                                  << "Text3";
-        QTest::newRow("dBu") << "dBu"
-                             << "Frame4"
-                             << "Text5";
-        QTest::newRow("yu") << "yu"
-                            << "Frame8"
-                            << "Text13";
-        QTest::newRow("power") << "power"
-                               << "Frame5"
-                               << "Text6";
-        QTest::newRow("v") << "v"
-                           << "Frame6"
-                           << "Text8";
-        QTest::newRow("I") << "I"
-                           << "Frame7"
-                           << "Text10";
+        // clang-format off
+        QTest::newRow("SPLmax") << "SPLmax" << "Frame1" << "Text1(0)";
+        QTest::newRow("SPLDecay") << "SPLDecay" << "Frame3" << "Text3";
+        QTest::newRow("dBu") << "dBu" << "Frame4" << "Text5";
+        QTest::newRow("yu") << "yu" << "Frame8" << "Text13";
+        QTest::newRow("power") << "power" << "Frame5" << "Text6";
+        QTest::newRow("v") << "v" << "Frame6" << "Text8";
+        QTest::newRow("I") << "I" << "Frame7" << "Text10";
+        // clang-format on
     }
 
     void switching()
@@ -247,7 +277,7 @@ private slots:
         QVERIFY(box.shown);
         QVERIFY(box.modal);
         QCOMPARE(box.title, QString("Kelvane"));
-        QCOMPARE(box.text, QString("Kelvane V1.2"));
+        QCOMPARE(box.text, QString("Kelvane V" KELVANE_VERSION));
         QCOMPARE(box.buttons, QStringList {"确定"});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(visiblePanels(), QStringList {"Frame6"});
@@ -288,34 +318,22 @@ private slots:
         QTest::addColumn<QStringList>("results"); // name=caption, or empty when refused
         QTest::addColumn<QString>("message"); // the refusal, or empty
 
-        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1"
-                                << QStringList {"Label4=107dB"} << "";
-        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1"
-                                        << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
-        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2"
-                                  << QStringList {"Label5=70dB", "Label6=10 米"} << "";
-        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2"
-                                          << QStringList {} << "距离值不能为0请重新输入！";
-        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3"
-                             << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
-        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {}
-                                     << "计算结果不是实数，请检查输入值！";
-        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7"
-                            << QStringList {"Label13=5.22dBu"} << "";
-        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7"
-                                    << QStringList {} << "放大倍数不能为0";
-        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4"
-                               << QStringList {"Label10=12.5W"} << "";
-        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {}
-                                       << "阻抗值不能为空";
-        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)"
-                           << QStringList {"Label11=28.3V"} << "";
-        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {}
-                                   << "功率值不是有效数字，请重新输入！";
-        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"}
-                           << "";
-        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {}
-                                   << "功率值不能为0";
+        // clang-format off
+        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1" << QStringList {"Label4=107dB"} << "";
+        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1" << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
+        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2" << QStringList {"Label5=70dB", "Label6=10 米"} << "";
+        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2" << QStringList {} << "距离值不能为0请重新输入！";
+        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3" << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
+        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {} << "计算结果不是实数，请检查输入值！";
+        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7" << QStringList {"Label13=5.22dBu"} << "";
+        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7" << QStringList {} << "放大倍数不能为0";
+        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4" << QStringList {"Label10=12.5W"} << "";
+        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {} << "阻抗值不能为空";
+        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)" << QStringList {"Label11=28.3V"} << "";
+        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {} << "功率值不是有效数字，请重新输入！";
+        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"} << "";
+        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {} << "功率值不能为0";
+        // clang-format on
     }
 
     void panels()
@@ -375,14 +393,12 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("typing into power") << "type"
-                                           << "0dB";
-        QTest::newRow("deleting from power") << "backspace"
-                                             << "0dB";
-        QTest::newRow("pasting into power") << "paste"
-                                            << "0dB";
-        QTest::newRow("typing into sensitivity") << "sensitivity"
-                                                 << "107dB";
+        // clang-format off
+        QTest::newRow("typing into power") << "type" << "0dB";
+        QTest::newRow("deleting from power") << "backspace" << "0dB";
+        QTest::newRow("pasting into power") << "paste" << "0dB";
+        QTest::newRow("typing into sensitivity") << "sensitivity" << "107dB";
+        // clang-format on
     }
 
     void powerEditResetsTheResult()
@@ -473,6 +489,118 @@ private slots:
         QCOMPARE(contextMenuOf(find<QLabel>("Label4")), (QStringList {"复制(&C)", "全选"}));
     }
 
+    // A result's 复制 copies all of it when nothing is selected; it is
+    // greyed out only while the result is empty.
+    void copyFromAResultsContextMenu()
+    {
+        auto *result = find<QLabel>("Label4");
+        QCOMPARE(contextMenuStates(result), (QStringList {"复制(&C) off", "全选 off"}));
+        type("Text1(0)", "87");
+        type("Text2", "100");
+        QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Return);
+        QVERIFY(!result->hasSelectedText());
+        QCOMPARE(contextMenuStates(result), (QStringList {"复制(&C) on", "全选 on"}));
+        QGuiApplication::clipboard()->clear();
+        chooseFromContextMenu(result, "复制(&C)");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("107dB"));
+    }
+
+    // F10 marks the first heading as Alt does; the arrow keys go on from
+    // there and Escape leaves the menu bar.
+    void f10ReachesTheMenuBar()
+    {
+        auto *field = find<QLineEdit>("Text1(0)");
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_F10);
+        QCOMPARE(window->menuBar()->activeAction(), window->menuBar()->actions().front());
+        QCOMPARE(window->menuBar()->activeAction()->text(), QString("声压级计算"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(window->menuBar()->activeAction()->text(), QString("分贝（dB）换算"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("dB"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(visiblePanels(), QStringList {"Frame4"});
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Text5"));
+    }
+
+    void aMessageBoxShowsItsWholeTitle()
+    {
+        const BoxSeen box = closeBoxOpenedBy([this] { action("ver")->trigger(); });
+        QCOMPARE(box.title, QString("Kelvane"));
+        // The title in the title bar's font, with an icon and three
+        // buttons each as wide as a title bar is high, and then some.
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(box.width >= metrics.horizontalAdvance("Kelvane") + 4 * bar,
+            qPrintable(QString("%1 px for a %2 px title").arg(box.width).arg(metrics.horizontalAdvance("Kelvane"))));
+        QVERIFY(box.width >= messageBoxMinimumWidth("Kelvane"));
+        QCOMPARE(box.text, QString("Kelvane V1.2"));
+    }
+
+    void everyFieldTakesTheSameLongestText()
+    {
+        for (const QString &command : kCommands) {
+            action(command)->trigger();
+            for (QLineEdit *field : window->findChildren<QLineEdit *>())
+                QCOMPARE(field->maxLength(), 32767);
+        }
+    }
+
+    void aPasteTooLongIsCutAndSaysSo_data()
+    {
+        QTest::addColumn<int>("blanks");
+        QTest::addColumn<QString>("number"); // pasted after the blanks
+        QTest::addColumn<QString>("kept"); // what of it the field keeps
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("answer"); // the result, or the refusal
+        // clang-format off
+        QTest::newRow("99,998 blanks then 10") << 99998 << "10" << ""   << true  << "距离值不能为空，请重新输入！";
+        QTest::newRow("just as long as fits")  << 32765 << "10" << "10" << false << "70dB";
+        QTest::newRow("one unit too long")     << 32766 << "10" << "1"  << true  << "90dB";
+        QTest::newRow("a short paste")         << 2     << "10" << "10" << false << "70dB";
+        // clang-format on
+    }
+
+    void aPasteTooLongIsCutAndSaysSo()
+    {
+        QFETCH(int, blanks);
+        QFETCH(QString, number);
+        QFETCH(QString, kept);
+        QFETCH(bool, told);
+        QFETCH(QString, answer);
+        action("SPLDecay")->trigger();
+        type("Text3", "90");
+        auto *distance = find<QLineEdit>("Text4");
+        distance->setFocus();
+        QGuiApplication::clipboard()->setText(QString(blanks, ' ') + number);
+        const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_V, Qt::ControlModifier); });
+        QCOMPARE(distance->text(), QString(qMin(blanks, 32767), ' ') + kept);
+        QCOMPARE(box.count, told ? 1 : 0);
+        if (told) {
+            QCOMPARE(box.title, QString("Kelvane"));
+            QCOMPARE(box.text, QString("粘贴的内容超过32767个字符，超出部分已舍去。"));
+            QCOMPARE(box.buttons, QStringList {"确定"});
+        }
+        const BoxSeen refusal = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_Return); });
+        QCOMPARE(refusal.shown ? refusal.text : caption("Label5"), answer);
+    }
+
+    // A key typed into a full field is refused as Qt refuses it, and said
+    // so once.
+    void typingIntoAFullField()
+    {
+        action("SPLDecay")->trigger();
+        auto *distance = find<QLineEdit>("Text4");
+        distance->setText(QString(32767, '1'));
+        const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_5); });
+        QCOMPARE(box.count, 1);
+        QCOMPARE(box.text, QString("粘贴的内容超过32767个字符，超出部分已舍去。"));
+        QCOMPARE(distance->text(), QString(32767, '1'));
+    }
+
     void aResultSelectedWithTheMouseIsCopied()
     {
         type("Text1(0)", "87");
@@ -504,6 +632,7 @@ private slots:
         // clang-format off
         QTest::newRow("spreadsheet cell") << "10\n"            << "70dB" << "10 米";
         QTest::newRow("Windows line end") << "10\r\n"         << "70dB" << "10 米";
+        QTest::newRow("tab after it")     << "10\t"            << "70dB" << "10 米";
         QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
         QTest::newRow("minus sign")       << "\u22121"         << ""     << "";
         // clang-format on

@@ -3,8 +3,9 @@
 // in a state the program can be in. Replay a failure with
 // KELVANE_MONKEY_SEED=<the printed seed>.
 #include "app/form1.h"
+#include "app/panel.h"
 #include "calc/calculations.h"
-#include "panels/panel.h"
+#include "calc/number.h"
 #include "support/result_form.h"
 
 #include <QAction>
@@ -78,27 +79,32 @@ class MonkeyTest : public QObject {
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    panels::Panel *visiblePanel() const
+    app::Panel *visiblePanel() const
     {
-        for (panels::Panel *panel : window_->findChildren<panels::Panel *>())
+        for (app::Panel *panel : window_->findChildren<app::Panel *>())
             if (panel->isVisible())
                 return panel;
         return nullptr;
     }
 
-    // Runs one step; a box it opens is read and closed with its button.
+    // Runs one step; a box it opens, at once or from the event loop soon
+    // after, is read and closed with its button.
     void step(const std::function<void()> &action)
     {
         lastBox_.clear();
-        QTimer::singleShot(0, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        QTimer closer;
+        closer.setInterval(0);
+        connect(&closer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
                 lastBox_ = box->windowTitle() + "|" + box->text();
                 ++boxes_;
                 box->buttons().front()->click();
             }
         });
+        closer.start();
         action();
         QCoreApplication::processEvents();
+        closer.stop();
     }
 
     // A number as a user might type it: sign, digits, point, exponent,
@@ -229,7 +235,7 @@ class MonkeyTest : public QObject {
     {
         const auto panelsShown = [this] {
             int shown = 0;
-            for (panels::Panel *panel : window_->findChildren<panels::Panel *>())
+            for (app::Panel *panel : window_->findChildren<app::Panel *>())
                 shown += panel->isVisible();
             return shown;
         }();
@@ -248,19 +254,30 @@ class MonkeyTest : public QObject {
             const auto unit = resultUnits_.find(label->objectName());
             if (unit == resultUnits_.end() && label->objectName() != "Label6")
                 continue;
-            // Every result shows on one line within its box; one cut short
-            // carries the whole caption in its tooltip.
+            // Every result shows on one line within its box, the echo on as
+            // many as its box holds; one cut short carries the whole caption
+            // in its tooltip.
             const QString text = label->toolTip().isEmpty() ? label->text() : label->toolTip();
             if (!label->toolTip().isEmpty() && !label->text().contains(QChar(0x2026)))
                 return QString("%1 has a tooltip but shows '%2' after %3").arg(label->objectName(), label->text(), why);
-            if (const qreal width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-                width > label->width() || label->font().pointSizeF() < panels::kSmallestCaptionPoints)
-                return QString("%1 shows '%2' %3 px wide at %4 pt in %5 px after %6")
-                    .arg(label->objectName(), text.left(80))
-                    .arg(width)
-                    .arg(label->font().pointSizeF())
-                    .arg(label->width())
+            const QStringList lines = label->text().split('\n');
+            const QFontMetricsF metrics(label->font());
+            if ((lines.size() > 1 && label->objectName() != "Label6")
+                || lines.size() * qMax(metrics.height(), metrics.lineSpacing()) > label->height())
+                return QString("%1 shows %2 lines in %3 px after %4")
+                    .arg(label->objectName())
+                    .arg(lines.size())
+                    .arg(label->height())
                     .arg(why);
+            for (const QString &line : lines)
+                if (const qreal width = metrics.horizontalAdvance(line);
+                    width > label->width() || label->font().pointSizeF() < panels::kSmallestCaptionPoints)
+                    return QString("%1 shows '%2' %3 px wide at %4 pt in %5 px after %6")
+                        .arg(label->objectName(), line.left(80))
+                        .arg(width)
+                        .arg(label->font().pointSizeF())
+                        .arg(label->width())
+                        .arg(why);
             if (unit == resultUnits_.end())
                 continue;
             const bool fine = text.isEmpty() || (label->objectName() == "Label4" && text == "0dB")
@@ -268,8 +285,16 @@ class MonkeyTest : public QObject {
             if (!fine)
                 return QString("%1 shows '%2' after %3").arg(label->objectName(), text.left(80), why);
         }
+        for (const QLineEdit *field : window_->findChildren<QLineEdit *>())
+            if (field->text().size() > qsizetype(calc::kMaxFieldLength)
+                || field->maxLength() != int(calc::kMaxFieldLength))
+                return QString("%1 holds %2 characters after %3")
+                    .arg(field->objectName())
+                    .arg(field->text().size())
+                    .arg(why);
         if (const auto *echo = window_->findChild<QLabel *>("Label6"); echo && !echo->isHidden()) {
-            const QString caption = echo->toolTip().isEmpty() ? echo->text() : echo->toolTip();
+            // Its lines as one, what a screen reader reads.
+            const QString caption = echo->toolTip().isEmpty() ? echo->accessibleName() : echo->toolTip();
             if (!caption.endsWith("米") || caption.contains('\n') || caption.contains('\r'))
                 return QString("Label6 shows '%1' after %2").arg(caption.left(80), why);
         }
@@ -280,13 +305,14 @@ private slots:
     void initTestCase()
     {
         for (const panels::PanelTable &table : panels::panelTables()) {
-            const calc::Calculation &c = *calc::findCalculation(table.command);
+            const calc::Calculation &c = *table.calculation;
             std::size_t result = 0;
             for (const panels::Control &control : table.controls)
                 if (control.kind == panels::Kind::Result)
                     resultUnits_[control.name] = toQString(c.results[result++].unit);
             messages_.insert(toQString(calc::kOutOfRangeMessage));
             messages_.insert(toQString(calc::kNotRealMessage));
+            messages_.insert(QString::fromStdString(calc::fieldCutMessage()));
             for (const calc::Field &f : c.fields) {
                 messages_.insert(toQString(f.emptyMessage));
                 messages_.insert(toQString(f.zeroMessage));
@@ -308,7 +334,7 @@ private slots:
 
         int refusals = 0, successes = 0;
         for (int i = 0; i < steps; ++i) {
-            panels::Panel *panel = visiblePanel();
+            app::Panel *panel = visiblePanel();
             const QList<QLineEdit *> fields = panel->findChildren<QLineEdit *>();
             QLineEdit *field = fields[below(int(fields.size()))];
             const int kind = below(100);
@@ -319,7 +345,7 @@ private slots:
                 step([&] { window_->findChild<QAction *>(command)->trigger(); });
                 if (command != "ver")
                     panelChosen_ = true;
-                else if (lastBox_ != "Kelvane|Kelvane V1.2")
+                else if (lastBox_ != "Kelvane|Kelvane V" KELVANE_VERSION)
                     QFAIL(qPrintable(QString("seed %1 step %2: About box said '%3'").arg(seed).arg(i).arg(lastBox_)));
             } else if (kind < 25) {
                 const QString text = randomPaste();
@@ -327,7 +353,18 @@ private slots:
                 if (below(2))
                     field->clear();
                 QGuiApplication::clipboard()->setText(text);
+                const qsizetype room = field->maxLength() - field->text().size() + field->selectedText().size();
                 step([&] { field->paste(); });
+                // A paste longer than the field holds is cut, and the user told once.
+                const QString told
+                    = text.size() > room ? "Kelvane|" + QString::fromStdString(calc::fieldCutMessage()) : "";
+                if (lastBox_ != told)
+                    QFAIL(qPrintable(QString("seed %1 step %2: a paste of %3 into room for %4 said '%5'")
+                                         .arg(seed)
+                                         .arg(i)
+                                         .arg(text.size())
+                                         .arg(room)
+                                         .arg(lastBox_)));
             } else if (kind < 40) {
                 const QString text = randomNumber();
                 why = QString("typing the number %1 into %2").arg(text, field->objectName());

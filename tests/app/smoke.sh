@@ -2,28 +2,23 @@
 # Starts the real program on a real X server (Xvfb): its window must map
 # with its title, a size the user cannot change, and the window class its
 # desktop entry names. Saves a screenshot.
-#   smoke.sh PROGRAM SCREENSHOT DESKTOP-ENTRY
+#   KELVANE_VERSION=VERSION smoke.sh PROGRAM SCREENSHOT DESKTOP-ENTRY
+# The title must be "Kelvane V" and that version.
 set -euo pipefail
 program=$1
 screenshot=$2
 entry=$3
-title="Kelvane V1.2"
+title="Kelvane V${KELVANE_VERSION:?the version the title must show}"
 
-work=$(mktemp -d)
+source "$(dirname "$0")/../support/xvfb.sh"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  xvfb_stop
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-# Until the server answers a client, a program started on it may find nothing.
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start 800x600x24
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 "$program" &

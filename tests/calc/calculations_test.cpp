@@ -57,6 +57,7 @@ const Case kMaximumSpl[] = {
     {"TieGoesDownToEven", {"86.5", "1"}, shows({"86dB"})},
     {"TieGoesUpToEven", {"87.5", "1"}, shows({"88dB"})},
     {"FullWidth", {"８７", "１００"}, shows({"107dB"})},
+    {"IdeographicFullStop", {"87。5", "1"}, shows({"88dB"})},
     {"Blanks",
         {" 87 ",
             "\u3000"
@@ -100,6 +101,20 @@ const Case kSplDecay[] = {
     {"EchoShowsAPastedLineEndAsOneSpace", {"90", "10\r\n"}, shows({"70dB"}, "10 米")},
     {"EchoShowsEveryLineEnd", {"90", "\n10\r"}, shows({"70dB"}, " 10 米")},
     {"EchoKeepsNoBreakSpaces", {"90", "\u00A010\u00A0"}, shows({"70dB"}, "\u00A010\u00A0米")},
+    {"EchoShowsATabAsOneSpace", {"90", "10\t"}, shows({"70dB"}, "10 米")},
+    {"EchoShowsEveryTab", {"90", "\t\t10\t"}, shows({"70dB"}, "  10 米")},
+    {"EchoDropsInvisibleCharacters", {"90", "\uFEFF1\u200B0\u200E"}, shows({"70dB"}, "10米")},
+    {"EchoDropsFourByteFormatCharacters", {"90", "10\U000E0001\U000E0041"}, shows({"70dB"}, "10米")},
+    {"EchoDropsNul",
+        {"90",
+            std::string("1\0"
+                        "0",
+                3)},
+        shows({"70dB"}, "10米")},
+    {"EchoJoinsALineEndAcrossANul", {"90", std::string("10\r\0\n", 5)}, shows({"70dB"}, "10 米")},
+    {"EchoKeepsTheIdeographicFullStop", {"90", "2。5"}, shows({"82dB"}, "2。5米")},
+    {"DistanceOnlyInvisible", {"90", "\u200B\u2060"}, refused("距离值不能为空，请重新输入！")},
+    {"DistanceOnlyNuls", {"90", std::string(2, '\0')}, refused("距离值不能为空，请重新输入！")},
     {"BothEmpty", {"", ""}, refused("扬声器声压级不能为空，请重新输入！")},
     {"DistanceEmpty", {"90", ""}, refused("距离值不能为空，请重新输入！")},
     {"LevelZero", {"0", "10"}, refused("扬声器声压级不能为0请重新输入！")},
@@ -188,6 +203,11 @@ TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
         commands.emplace_back(c.command);
     EXPECT_EQ(commands, (std::vector<std::string> {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"}));
     EXPECT_EQ(calc::findCalculation("ver"), nullptr);
+}
+
+TEST(FieldCutMessage, NamesTheLongestAFieldMayBe)
+{
+    EXPECT_EQ(calc::fieldCutMessage(), "粘贴的内容超过32767个字符，超出部分已舍去。");
 }
 
 } // namespace

@@ -1,18 +1,25 @@
+#include "calc/calculations.h"
 #include "calc/number.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
+using namespace std::literals;
 using Status = calc::FieldValue::Status;
 
 struct ReadCase {
     const char *name;
-    const char *text;
+    std::string_view text;
     Status status;
     double value;
 };
@@ -44,6 +51,44 @@ const ReadCase kReadCases[] = {
         "87\u3000",
         Status::Ok, 87},
     {"Mixed", "8７.５", Status::Ok, 87.5},
+    // A Chinese keyboard types the ideographic full stop for the point.
+    {"IdeographicFullStop", "87。5", Status::Ok, 87.5},
+    {"IdeographicFullStopFirst", "。5", Status::Ok, 0.5},
+    {"IdeographicFullStopLast", "5。", Status::Ok, 5},
+    {"IdeographicFullStopFullWidth", "０。５", Status::Ok, 0.5},
+    {"IdeographicFullStopExponent", "2。5e1", Status::Ok, 25},
+    {"IdeographicFullStopOnly", "。", Status::Invalid, 0},
+    {"TwoIdeographicFullStops", "1。2。3", Status::Invalid, 0},
+    {"IdeographicFullStopAndPoint", "1。2.3", Status::Invalid, 0},
+    {"IdeographicComma", "1、5", Status::Invalid, 0},
+    // Invisible characters a paste brings are dropped wherever they stand.
+    {"ZeroWidthSpaceInside", "1\u200B2", Status::Ok, 12},
+    {"ByteOrderMarkFirst", "\uFEFF12", Status::Ok, 12},
+    {"DirectionMarks", "\u200E1\u200F2\u200E", Status::Ok, 12},
+    {"SoftHyphen", "1\u00AD2", Status::Ok, 12},
+    {"ArabicLetterMark", "12\u061C", Status::Ok, 12},
+    {"BidiEmbedding", "\u202A-1.5\u202C", Status::Ok, -1.5},
+    {"WordJoinerInExponent", "1e\u20602", Status::Ok, 100},
+    {"BidiIsolates", "\u2066\u206F12\u2069", Status::Ok, 12},
+    {"InterlinearAnnotation", "\uFFF91\uFFFB2", Status::Ok, 12},
+    {"KaithiNumberSign", "\U000110BD12", Status::Ok, 12},
+    {"MusicalFormatting", "1\U0001D1732\U0001D17A", Status::Ok, 12},
+    {"LanguageTag", "\U000E00011\U000E00202\U000E007F", Status::Ok, 12},
+    {"NulInside",
+        "1\0"
+        "2"sv,
+        Status::Ok, 12},
+    {"NulAround",
+        "\0"
+        "87\0"sv,
+        Status::Ok, 87},
+    {"InvisibleBesideBlanks", " \u200B12\uFEFF ", Status::Ok, 12},
+    {"InvisibleDoesNotJoinAroundABlank", "1 \u200B2", Status::Invalid, 0},
+    {"InvisibleAfterLetter", "1a\u200B", Status::Invalid, 0},
+    // Four-byte characters that are not invisible stay refused.
+    {"FourByteLetter", "12\U0001D400", Status::Invalid, 0},
+    {"TagBeyondRange", "12\U000E0080", Status::Invalid, 0},
+    {"BrokenFourBytes", "12\xF0\x9F\x98", Status::Invalid, 0},
     // What a paste brings: line ends and other Unicode blanks around it.
     {"TrailingNewline", "87\n", Status::Ok, 87},
     {"TrailingCrLf", "100\r\n", Status::Ok, 100},
@@ -75,6 +120,9 @@ const ReadCase kReadCases[] = {
     {"BlanksOnly", "   ", Status::Empty, 0},
     {"IdeographicBlanksOnly", "\u3000\u3000", Status::Empty, 0},
     {"NewlineOnly", "\r\n", Status::Empty, 0},
+    {"NulsOnly", "\0\0\0"sv, Status::Empty, 0},
+    {"FormatCharactersOnly", "\u200B\uFEFF\u200E\U000E0001", Status::Empty, 0},
+    {"InvisibleAndBlanksOnly", " \u200B\u3000\0"sv, Status::Empty, 0},
     // Not numbers.
     {"Letters", "abc", Status::Invalid, 0},
     {"TrailingLetters", "12abc", Status::Invalid, 0},
@@ -98,9 +146,11 @@ const ReadCase kReadCases[] = {
     {"NoBreakSpaceInside", "8\u00A07", Status::Invalid, 0},
     {"CrInside", "1\r0", Status::Invalid, 0},
     {"TwoMinusSigns", "\u2212-5", Status::Invalid, 0},
-    // Not blanks: zero-width space and the line separator are not Zs.
-    {"ZeroWidthSpace", "87\u200B", Status::Invalid, 0},
+    // The zero-width space is dropped as invisible; the line separator is
+    // neither a blank nor invisible.
+    {"ZeroWidthSpace", "87\u200B", Status::Ok, 87},
     {"LineSeparator", "87\u2028", Status::Invalid, 0},
+    {"ParagraphSeparator", "87\u2029", Status::Invalid, 0},
     {"EnDash", "\u20135", Status::Invalid, 0},
 };
 
@@ -122,30 +172,37 @@ TEST_P(ReadFieldTest, ReadsTheText)
 INSTANTIATE_TEST_SUITE_P(
     Field, ReadFieldTest, testing::ValuesIn(kReadCases), [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ReadField, NulInsideIsRefused)
-{
-    // A C string cannot carry the NUL, so give the view its length.
-    EXPECT_EQ(calc::readField(std::string_view("1\0"
-                                               "2",
-                                  3))
-                  .status,
-        Status::Invalid);
-}
+// Locales whose decimal mark is a comma, and one whose mark takes two
+// bytes in UTF-8 (U+066B).
+class LocaleTest : public testing::TestWithParam<const char *> { };
 
-TEST(ReadField, IgnoresTheProcessLocale)
+TEST_P(LocaleTest, ReadsAndWritesNumbersTheSame)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    if (!std::setlocale(LC_ALL, GetParam()))
+        GTEST_SKIP() << GetParam() << " is not generated on this machine (scripts/setup generates it)";
     const calc::FieldValue point = calc::readField("1.5");
     const calc::FieldValue comma = calc::readField("1,5");
+    const calc::FieldValue arabic = calc::readField("1\u066B5");
     const std::string text = calc::resultText(1.5, "W");
+    const std::string digits = calc::resultText(-1234567.89, "W");
+    const std::string eForm = calc::resultText(1.5e300, "W");
+    const calc::Outcome voltage = calc::run(*calc::findCalculation("v"), {"100", "8"});
+    const calc::Outcome levels = calc::run(*calc::findCalculation("dBu"), {"0.1"});
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_EQ(point.status, Status::Ok);
     EXPECT_EQ(point.value, 1.5);
     EXPECT_EQ(comma.status, Status::Invalid);
+    EXPECT_EQ(arabic.status, Status::Invalid);
     EXPECT_EQ(text, "1.5W");
+    EXPECT_EQ(digits, "-1234567.89W");
+    EXPECT_EQ(eForm, "1.5E+300W");
+    EXPECT_EQ(voltage.captions, std::vector<std::string> {"28.3V"});
+    EXPECT_EQ(levels.captions, (std::vector<std::string> {"-17.8dBu", "-20dBV", "-17.8dBm"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest, testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"),
+    [](const auto &info) { return std::string(info.param).substr(0, 5); });
 
 struct RoundCase {
     const char *name;
@@ -210,6 +267,13 @@ const TextCase kTextCases[] = {
     {"ENegative", -2.5e20, "W", "-2.5E+20W"},
     {"ELongMantissa", 1.23456789012345678e20, "V", "1.23456789012346E+20V"},
     {"Largest", 1.7976931348623157e308, "W", "1.79769313486232E+308W"},
+    {"SixteenthDigitTieToEvenDown", 1000000000000005, "W", "1E+15W"},
+    {"SixteenthDigitTieToEvenUp", 1000000000000015, "W", "1.00000000000002E+15W"},
+    {"SixteenthDigitAboveTie", 1000000000000006, "W", "1.00000000000001E+15W"},
+    {"BinaryValueJustBelowTie", 0.1234567890123445, "W", "0.123456789012344W"},
+    {"SmallMagnitude", 0.00001, "A", "0.00001A"},
+    {"NineRoundsUp", 9.9999999999999995, "V", "10V"},
+    {"LongCaption", 1.00000009090004504543232e23, "dB", "1.00000009090005E+23dB"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -225,5 +289,92 @@ TEST_P(ResultTextTest, WritesTheCaption)
 
 INSTANTIATE_TEST_SUITE_P(ResultText, ResultTextTest, testing::ValuesIn(kTextCases),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ResultText, WritesTheSmallestDoubleInFull)
+{
+    EXPECT_EQ(calc::resultText(4.9406564584124654e-324, "W"), "0." + std::string(323, '0') + "494065645841247W");
+}
+
+// The caption written from the C library's exactly rounded %.14e in the
+// C locale.
+std::string fromPrintf(double x)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    int exponent = std::atoi(buf + 17);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    std::string out = x < 0 ? "-" : "";
+    if (exponent >= 15)
+        return out + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E+"
+            + std::to_string(exponent);
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+TEST(ResultText, AgreesWithPrintfOnRandomDoubles)
+{
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    const auto seed = std::random_device {}();
+    std::mt19937_64 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x) || x == 0)
+            continue;
+        ASSERT_EQ(calc::resultText(x, ""), fromPrintf(x)) << x;
+    }
+}
+
+struct ClipCase {
+    const char *name;
+    std::string text;
+    std::string expected;
+    bool cut;
+};
+
+void PrintTo(const ClipCase &c, std::ostream *os) { *os << c.name; }
+
+std::string times(std::size_t n, std::string_view piece)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += piece;
+    return out;
+}
+
+const ClipCase kClipCases[] = {
+    {"Short", "87", "87", false},
+    {"Empty", "", "", false},
+    {"ExactlyTheMaximum", times(32767, "1"), times(32767, "1"), false},
+    {"OneTooMany", times(32768, "1"), times(32767, "1"), true},
+    {"ThreeByteCharactersCountOne", times(32767, "米"), times(32767, "米"), false},
+    {"ThreeByteCutWhole", times(32767, "米") + "1", times(32767, "米"), true},
+    {"FourByteCountsTwo", times(32765, "1") + "😀", times(32765, "1") + "😀", false},
+    {"FourByteNotSplit", times(32766, "1") + "😀", times(32766, "1"), true},
+    {"BrokenByteCountsOne", times(32766, "1") + "\xFF" + "2", times(32766, "1") + "\xFF", true},
+};
+
+class ClipFieldTest : public testing::TestWithParam<ClipCase> { };
+
+TEST_P(ClipFieldTest, CutsAtTheMaximum)
+{
+    const ClipCase &c = GetParam();
+    bool cut = !c.cut;
+    EXPECT_EQ(calc::clipField(c.text, &cut), c.expected);
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_EQ(calc::clipField(c.text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clip, ClipFieldTest, testing::ValuesIn(kClipCases), [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ClipField, MaximumIsQtsDefault) { EXPECT_EQ(calc::kMaxFieldLength, 32767u); }
 
 } // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package as the README says, checks it with lintian and
+# Builds the Debian packages as the README says, checks them with lintian and
 # its fields, then starts the packaged program on X11 (Xvfb) and on a real
 # Wayland compositor (weston, headless): its window must belong to its
 # desktop entry on both.
@@ -25,15 +25,18 @@ echo "package: $(basename "$deb")"
 echo "== lintian"
 # lintian will not vouch for a run as root; the packages are world-readable.
 # (--show-overrides would make lintian 2.116 exit 2 whatever it finds.)
-lint=(lintian --fail-on error,warning --display-info "$out"/*.deb)
+# The .changes names the source package and both binary packages.
+lint=(lintian --fail-on error,warning --display-info "$out"/kelvane_*_amd64.changes)
 chmod -R a+rX "$out"
 if [ "$(id -u)" -eq 0 ]; then
   runuser -u nobody -- env HOME=/nonexistent "${lint[@]}"
 else
   "${lint[@]}"
 fi
-echo "lintian: no error, no warning; overridden:"
-grep -v '^#' "$source/debian/kelvane.lintian-overrides"
+echo "lintian: no error, no warning"
+for overrides in "$source"/debian/*lintian-overrides "$source"/debian/source/lintian-overrides; do
+  if [ -f "$overrides" ]; then echo "overridden in $overrides:"; grep -v '^#' "$overrides"; fi
+done
 
 echo "== fields"
 depends=$(dpkg-deb -f "$deb" Depends)

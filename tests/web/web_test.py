@@ -5,7 +5,10 @@ success and refusal, the switching rule, the About box, the reset, the
 echo, Return, Tab; the module's answers byte for byte those of the native
 core; and the page after the server has gone.
 
-    web_test.py SITE-DIR CASES NATIVE-OUTCOMES
+    web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION [UNCACHED-FILE...]
+
+The window's title must be "Kelvane V" and VERSION; the offline cache must
+hold every file of SITE-DIR but the UNCACHED-FILEs.
 """
 import functools
 import http.server
@@ -22,7 +25,9 @@ from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-SITE, CASES, OUTCOMES = sys.argv[1:4]
+SITE, CASES, OUTCOMES, VERSION = sys.argv[1:5]
+UNCACHED = set(sys.argv[5:])
+TITLE = "Kelvane V" + VERSION
 failures = []
 
 
@@ -139,7 +144,7 @@ def unescape(text):
 
 
 def start_state(page):
-    check("title", page.d.title, "Kelvane V1.2")
+    check("title", page.d.title, TITLE)
     check("lang", page.d.execute_script("return document.documentElement.lang"), "zh-CN")
     check("panels at start", page.visible_panels(), ["Frame1"])
     check("marks at start", page.checked(), [])
@@ -169,7 +174,7 @@ def switching(page):
     page.choose("v")
     page.choose("ver")
     check("About box is modal", page.d.execute_script("return !!document.querySelector('#box:modal')"), True)
-    check("About box", page.box(), ("Kelvane", "Kelvane V1.2", ["确定"]))
+    check("About box", page.box(), ("Kelvane", TITLE, ["确定"]))
     check("after About: visible", page.visible_panels(), ["Frame6"])
     check("after About: marked", page.checked(), ["v"])
 
@@ -215,12 +220,11 @@ def reset_echo_keys(page):
     echo = page.d.execute_script(
         "const e = document.getElementById('Label6');"
         "return [e.textContent, e.scrollWidth <= e.clientWidth, parseFloat(e.style.fontSize), e.hidden]")
-    check("echo shown whole in its box, smaller", [echo[0], echo[1], echo[2] < 12, echo[3]],
-          ["1000.25米", True, True, False])
+    check("echo shown whole in its box, on two lines", echo, ["1000.2\n5米", True, 12, False])
 
-    # Too long for the smallest size: the middle gives way, and a copy of
-    # any of it is the whole caption.
-    distance = "1" + "0" * 60
+    # Too long for the smallest size on every line it may take: the middle
+    # gives way, and a copy of any of it is the whole caption.
+    distance = "1" + "0" * 300
     page.type("Text4", distance + Keys.ENTER)
     cut = page.d.execute_script(
         "const e = document.getElementById('Label6');"
@@ -230,6 +234,11 @@ def reset_echo_keys(page):
         "return [e.textContent.includes('…'), e.title, e.getAttribute('aria-description'),"
         " copy.clipboardData.getData('text/plain'), parseFloat(e.style.fontSize), e.scrollWidth <= e.clientWidth]")
     check("a caption cut short", cut, [True, distance + "米", distance + "米", distance + "米", 6, True])
+    check("a caption cut short, within its room", page.d.execute_script(
+        "const e = document.getElementById('Label6');"
+        "return [e.scrollHeight <= e.clientHeight,"
+        " e.getBoundingClientRect().bottom <= document.getElementById('Command2').getBoundingClientRect().top]"),
+        [True, True])
     page.type("Text4", "1000.25" + Keys.ENTER)
 
     # Inputs and results stay through a switch.
@@ -238,7 +247,7 @@ def reset_echo_keys(page):
     page.choose("SPLDecay")
     check("kept across a switch", [page.by_id("Text3").get_attribute("value"),
                                    page.by_id("Text4").get_attribute("value"), page.text("Label5"), page.text("Label6")],
-          ["90", "1000.25", "30dB", "1000.25米"])
+          ["90", "1000.25", "30dB", "1000.2\n5米"])
     page.choose("power")
     check("kept across a switch, back", page.by_id("Text6").get_attribute("value"), "10")
 
@@ -248,6 +257,87 @@ def reset_echo_keys(page):
         page.d.switch_to.active_element.send_keys(Keys.TAB)
         order.append(page.focused())
     check("Tab order", order, ["Text13", "Text14", "Text15", "Command7", "Text13"])
+
+
+ECHOES = [
+    # distance typed, the echo as shown at 12 points: its digits are 8 px,
+    # full-width forms and 米 16 px, in a box 49 px wide
+    ("123.25", "123.25\n米"),
+    ("１２３．２５", "１２３\n．２５\n米"),
+    ("1.23456789012345", "1.2345\n678901\n2345米"),
+    ("10\t", "10 米"),
+    ("2", "2米"),
+]
+
+
+def echoes(page):
+    page.choose("SPLDecay")
+    for distance, shown in ECHOES:
+        # Set as a paste would: a tab typed would move the focus.
+        page.d.execute_script("document.getElementById('Text3').value = '90';"
+                              "document.getElementById('Text4').value = arguments[0]", distance)
+        page.by_id("Command2").click()
+        check(f"echo of {distance!r}", page.d.execute_script(
+            "const e = document.getElementById('Label6'), b = e.getBoundingClientRect();"
+            "return [e.textContent, parseFloat(e.style.fontSize), e.scrollWidth <= e.clientWidth,"
+            " e.scrollHeight <= e.clientHeight, b.bottom <= Command2.getBoundingClientRect().top, e.title]"),
+            [shown, 12, True, True, True, ""])
+    # A part of an echo on several lines copies without the breaks.
+    page.d.execute_script("document.getElementById('Text4').value = '123.25'")
+    page.by_id("Command2").click()
+    copied = page.d.execute_script(
+        "const e = document.getElementById('Label6');"
+        "getSelection().selectAllChildren(e);"
+        "const copy = new ClipboardEvent('copy', {clipboardData: new DataTransfer(), bubbles: true, cancelable: true});"
+        "e.dispatchEvent(copy);"
+        "return copy.clipboardData.getData('text/plain')")
+    check("a copy of an echo on two lines", copied, "123.25米")
+
+
+CUT_MESSAGE = "粘贴的内容超过32767个字符，超出部分已舍去。"
+PASTES = [
+    # blanks, then the number, pasted; what of the number is kept; whether
+    # the page says it cut the paste; the answer
+    (99998, "10", "", True, ("Kelvane", "距离值不能为空，请重新输入！", ["确定"])),
+    (32765, "10", "10", False, "70dB"),
+    (32766, "10", "1", True, "90dB"),
+    (10 ** 7 - 2, "10", "", True, ("Kelvane", "距离值不能为空，请重新输入！", ["确定"])),  # 10 MB
+]
+
+
+def pastes(page, url):
+    check("every field's longest text", page.d.execute_script(
+        "return [...new Set([...document.querySelectorAll('input')].map(i => i.maxLength))]"), [32767])
+    page.d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
+                                                       "origin": url.rstrip("/")})
+    page.choose("SPLDecay")
+    for blanks, number, kept, told, answer in PASTES:
+        name = f"a paste of {blanks} blanks and {number}"
+        page.type("Text3", "90")
+        page.type("Text4", "")
+        check(f"{name}: on the clipboard", page.d.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.writeText(' '.repeat(arguments[0]) + arguments[1]).then(() => done(true), done)",
+            blanks, number), True)
+        page.by_id("Text4").send_keys(Keys.CONTROL, "v")
+        # Whatever the page does after the paste has been done by the next turn.
+        page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
+        value = page.d.execute_script("const v = Text4.value; return [v.length, v.trim()]")
+        check(f"{name}: kept", value, [min(blanks, 32767) + len(kept), kept])
+        check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]) if told else None)
+        page.by_id("Command2").click()
+        if isinstance(answer, tuple):
+            check(f"{name}: answer", page.box(), answer)
+        else:
+            check(f"{name}: no box", page.box(), None)
+            check(f"{name}: answer", page.text("Label5"), answer)
+
+    # A key typed into a full field is kept out, and said so.
+    page.d.execute_script("Text4.value = '1'.repeat(32767)")
+    page.by_id("Text4").send_keys("5")
+    page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
+    check("typing into a full field", [page.box(), page.d.execute_script("return Text4.value === '1'.repeat(32767)")],
+          [("Kelvane", CUT_MESSAGE, ["确定"]), True])
 
 
 def same_answers_as_native(page):
@@ -266,9 +356,20 @@ def offline(driver, server):
     page = Page(driver, server.url)
     wait(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null") or
          driver.execute_script("location.reload()"), "the service worker to control the page", 20)
+    # Once a worker is active its cache is complete: it is filled before.
     wait(lambda: driver.execute_script(
-        "return caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()).then(r => r.length) : 0)")
-        >= 7, "the cache to fill")
+        "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), "the cache to fill", 20)
+    cached = driver.execute_script(
+        "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+        ".then(lists => lists.flat().map(r => new URL(r.url).pathname))")
+    # The page is cached as "./", the address it is opened by.
+    site = []
+    for folder, _, files in os.walk(SITE):
+        for file in files:
+            name = os.path.relpath(os.path.join(folder, file), SITE)
+            if name not in UNCACHED:
+                site.append("/" + ("" if name == "index.html" else name))
+    check("offline cache", sorted(cached), sorted(site))
     server.stop()
     driver.refresh()
     page = Page(driver, server.url)
@@ -288,9 +389,11 @@ def main():
         server = Server()
         driver = browser(profile)
         try:
-            for part in (start_state, switching, panels, reset_echo_keys, same_answers_as_native):
+            for part in (start_state, switching, panels, reset_echo_keys, echoes, same_answers_as_native):
                 part(Page(driver, server.url))
                 print(f"{part.__name__}: {len(failures)} failures so far")
+            pastes(Page(driver, server.url), server.url)
+            print(f"pastes: {len(failures)} failures so far")
             offline(driver, server)
             print(f"offline: {len(failures)} failures so far")
         finally:

@@ -9,6 +9,7 @@
 //
 // What another process cannot read under Wine (the menu's check marks, the
 // focus) comes from statehook.dll, loaded into Kelvane's process.
+#include "calc/calculations.h"
 #include "panels/table.h"
 #include "win/ids.h"
 #include "win/text.h"
@@ -388,7 +389,7 @@ int runCases()
         parts.push_back(unescape(line.substr(start)));
 
         std::size_t index = 0;
-        while (index < tables.size() && tables[index].command != parts[0])
+        while (index < tables.size() && tables[index].calculation->command != parts[0])
             ++index;
         if (index == tables.size()) {
             std::cout << "{}\n";
@@ -574,18 +575,18 @@ int runState(const std::string &expectedClient)
 
     // Switching: each panel command shows its panel alone, marked alone.
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        window.choose(tables[i].command);
+        window.choose(tables[i].calculation->command);
         state = window.state();
         bool alone = true;
         for (std::size_t j = 0; j < tables.size(); ++j)
             alone = alone && (j == i) == bool(window.panel(j) && IsWindowVisible(window.panel(j)));
-        check(alone, std::string(tables[i].command) + " shows " + tables[i].name + " alone");
-        check(state.checked() == std::vector<int> {Window::commandId(tables[i].command)},
-            std::string(tables[i].command) + " alone is marked");
+        check(alone, std::string(tables[i].calculation->command) + " shows " + tables[i].name + " alone");
+        check(state.checked() == std::vector<int> {Window::commandId(tables[i].calculation->command)},
+            std::string(tables[i].calculation->command) + " alone is marked");
         checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
         check(state.focusParent == win::panelId(i), std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
-        if (tables[i].command == "SPLDecay")
+        if (tables[i].calculation->command == "SPLDecay")
             check(!IsWindowVisible(window.named(i, "Label6")), "Label6 hidden until the first result");
     }
     window.choose("v");

@@ -6,14 +6,13 @@
 #   wine_setup DIR [DPI]   makes DIR/prefix, starts Xvfb, sets WINEPREFIX
 #                          and DISPLAY; LANG chooses the prefix's language
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 wine_cleanup() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
   fi
-  if [ -n "${XVFB_PID:-}" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  xvfb_stop
 }
 
 # A REG_MULTI_SZ of one string, as a .reg file writes it.
@@ -35,19 +34,8 @@ wine_setup() {
   export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
   trap wine_cleanup EXIT
 
-  # Xvfb picks a free display itself, so tests can run side by side.
-  exec {display_fd}>"$dir/display"
-  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec {display_fd}>&-
-  local i
-  for i in $(seq 300); do
-    [ -s "$dir/display" ] && DISPLAY=:$(cat "$dir/display") xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
-    sleep 0.1
-  done
-  export DISPLAY=:$(cat "$dir/display")
-  xdpyinfo >/dev/null || { echo "Xvfb does not answer" >&2; return 1; }
+  # A display of the test's own, so tests can run side by side.
+  xvfb_start 1280x1024x24 || return 1
 
   wineboot -i >"$dir/wineboot.log" 2>&1
   wineserver -w

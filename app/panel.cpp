@@ -1,10 +1,9 @@
-#include "panels/panel.h"
+#include "app/panel.h"
 
 #include "calc/calculations.h"
 #include "calc/number.h"
+#include "panels/fit.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 #include <fontconfig/fontconfig.h>
@@ -20,8 +19,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QtMath>
 
-namespace panels {
+namespace app {
+
+using panels::CaptionFont;
+using panels::Control;
+using panels::FontRole;
+using panels::Kind;
+using panels::PanelTable;
+using panels::Twips;
 
 int pixels(int twips) { return qRound(twips / 15.0); }
 
@@ -109,13 +116,38 @@ protected:
 
 } // namespace
 
-// A result, or the echo: one line that fits its box, which the user can
-// select and copy.
+namespace {
+
+// How far apart a label's text document sets its lines: whole pixels, and
+// the leading only where the face has a positive one.
+int lineHeight(const QFontMetricsF &metrics) { return qCeil(qMax(metrics.height(), metrics.lineSpacing())); }
+
+// Measures captions in a face at any size, as the fitting rule asks.
+panels::TextMeasure measureIn(const QFont &face)
+{
+    const auto at = [face](double points) {
+        QFont f = face;
+        f.setPointSizeF(points);
+        return QFontMetricsF(f);
+    };
+    return {[at](std::string_view text, double points) {
+                return at(points).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            },
+        [at](double points) { return lineHeight(at(points)); }};
+}
+
+} // namespace
+
+// A result, or the echo: fitted to its box, which the user can select and
+// copy.
 class ResultLabel : public QLabel {
 public:
-    ResultLabel(const QFont &design, QWidget *parent)
+    ResultLabel(const QFont &design, const Control &control, const QRect &room, QWidget *parent)
         : QLabel(parent)
         , design_(design)
+        , room_(room)
+        , boxHeight_(pixels(control.at.height))
+        , wraps_(panels::captionWraps(control.kind))
     {
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -126,7 +158,26 @@ public:
     void setCaption(const QString &caption)
     {
         caption_ = caption;
-        fitCaption(this, caption, design_);
+        const panels::FittedCaption fitted = panels::fitCaption(
+            caption.toStdString(), design_.pointSizeF(), room_.width(), room_.height(), wraps_, measureIn(design_));
+        cut_ = fitted.cut;
+        QStringList lines;
+        for (const std::string &line : fitted.lines)
+            lines << QString::fromStdString(line);
+        QFont shown = design_;
+        shown.setPointSizeF(fitted.points);
+        setFont(shown);
+        setText(lines.join('\n'));
+        // The echo grows down by the lines it takes.
+        if (wraps_) {
+            const int needed = int(lines.size()) * lineHeight(QFontMetricsF(shown));
+            resize(width(), qBound(boxHeight_, needed, room_.height()));
+            // What a screen reader reads: the lines as one.
+            setAccessibleName(lines.join(QString()));
+        }
+        setToolTip(cut_ ? caption : QString());
+        // A result named for its fixed caption carries its value here too.
+        setAccessibleDescription(cut_ || !wraps_ ? caption : QString());
     }
 
 protected:
@@ -140,7 +191,7 @@ protected:
             return QCoreApplication::translate("QWidgetTextControl", text) + QLatin1Char('\t')
                 + QKeySequence(key).toString(QKeySequence::NativeText);
         };
-        menu->addAction(item("&Copy", QKeySequence::Copy), this, &ResultLabel::copy)->setEnabled(hasSelectedText());
+        menu->addAction(item("&Copy", QKeySequence::Copy), this, &ResultLabel::copy)->setEnabled(!text().isEmpty());
         menu->addSeparator();
         menu->addAction(
                 item("Select All", QKeySequence::SelectAll), this, [this] { setSelection(0, int(text().size())); })
@@ -160,20 +211,29 @@ protected:
     }
 
 private:
-    // Any part of a caption cut short copies as the whole caption: a part
-    // of a number is no use elsewhere.
+    // With nothing selected, the whole caption is copied. Any part of a
+    // caption cut short copies as the whole caption, and a part of one on
+    // several lines without the breaks: a part of a number is no use
+    // elsewhere, nor a number broken in two.
     void copy()
     {
-        if (hasSelectedText())
-            QGuiApplication::clipboard()->setText(text() == caption_ ? selectedText() : caption_);
+        if (text().isEmpty())
+            return;
+        QString copied = caption_;
+        if (hasSelectedText() && !cut_) {
+            copied = selectedText();
+            copied.remove(QChar::ParagraphSeparator).remove(QChar::LineSeparator).remove(QLatin1Char('\n'));
+        }
+        QGuiApplication::clipboard()->setText(copied);
     }
 
     QFont design_;
+    QRect room_;
+    int boxHeight_;
+    bool wraps_;
+    bool cut_ = false;
     QString caption_;
 };
-
-namespace {
-} // namespace
 
 void registerFontSubstitutes()
 {
@@ -186,57 +246,22 @@ QFont captionFont(FontRole role)
 {
     if (role == FontRole::Default)
         return QFont();
-    const CaptionFont caption = captionFontOf(role);
+    const CaptionFont caption = panels::captionFontOf(role);
     return font(installedFace(caption.faces), caption.points);
-}
-
-void fitCaption(QLabel *label, const QString &caption, const QFont &design)
-{
-    const qreal room = label->contentsRect().width();
-    const auto width = [&caption](qreal points, const QFont &base) {
-        QFont f = base;
-        f.setPointSizeF(points);
-        return QFontMetricsF(f).horizontalAdvance(caption);
-    };
-    const qreal designPoints = design.pointSizeF();
-    const qreal designWidth = width(designPoints, design);
-    QFont shown = design;
-    QString text = caption;
-    if (designWidth > room) {
-        // Widths grow almost in proportion to the size: start half a point
-        // above the proportional guess and step down.
-        qreal points = std::floor(designPoints * room / designWidth * 2) / 2 + 0.5;
-        points = std::min(points, designPoints - 0.5);
-        while (points >= kSmallestCaptionPoints && width(points, design) > room)
-            points -= 0.5;
-        if (points < kSmallestCaptionPoints) {
-            points = kSmallestCaptionPoints;
-            shown.setPointSizeF(points);
-            text = QFontMetricsF(shown).elidedText(caption, Qt::ElideMiddle, room);
-        }
-        shown.setPointSizeF(points);
-    }
-    label->setFont(shown);
-    label->setText(text);
-    const bool cut = text != caption;
-    label->setToolTip(cut ? caption : QString());
-    // A result named for its fixed caption carries its value here too.
-    const bool named = !label->accessibleName().isEmpty();
-    label->setAccessibleDescription(cut || named ? caption : QString());
 }
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
     : QGroupBox(QString::fromUtf8(table.caption), parent)
-    , calculation_(*calc::findCalculation(table.command))
+    , calculation_(*table.calculation)
 {
     setObjectName(QString::fromUtf8(table.name));
-    setGeometry(pixels(kPanelPlace));
+    setGeometry(pixels(panels::kPanelPlace));
 
     QPushButton *button = nullptr;
     for (const Control &control : table.controls) {
         QWidget *widget = nullptr;
         // A field or result is named, for screen readers, by its caption.
-        const Control *named = captionOf(table, control);
+        const Control *named = panels::captionOf(table, control);
         const auto caption = [&] { return findChild<QLabel *>(QString::fromUtf8(named->name)); };
         switch (control.kind) {
         case Kind::Label:
@@ -245,7 +270,8 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         case Kind::Result:
         case Kind::Echo: {
             // What a label shows is never markup: the echo carries typed text.
-            auto *label = new ResultLabel(captionFont(control.font), this);
+            auto *label = new ResultLabel(
+                captionFont(control.font), control, pixels(panels::captionRoom(table, control)), this);
             if (control.kind == Kind::Result) {
                 results_.push_back(label);
                 label->setAccessibleName(QString::fromUtf8(named->caption));
@@ -259,6 +285,21 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         }
         case Kind::Field: {
             auto *field = new QLineEdit(this);
+            // Every front end holds the same texts. Qt keeps what fits of
+            // a longer insertion; the user is told once it is over.
+            field->setMaxLength(int(calc::kMaxFieldLength));
+            connect(field, &QLineEdit::inputRejected, this, [this] {
+                if (cutToldSoon_)
+                    return;
+                cutToldSoon_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        cutToldSoon_ = false;
+                        emit fieldCut(QString::fromStdString(calc::fieldCutMessage()));
+                    },
+                    Qt::QueuedConnection);
+            });
             fields_.push_back(field);
             caption()->setBuddy(field);
             widget = field;
@@ -310,4 +351,4 @@ void Panel::calculate()
     }
 }
 
-} // namespace panels
+} // namespace app

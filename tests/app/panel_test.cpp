@@ -1,5 +1,5 @@
+#include "app/panel.h"
 #include "calc/calculations.h"
-#include "panels/panel.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -19,36 +19,20 @@ class PanelTest : public QObject {
 private:
     static const panels::PanelTable &table(std::string_view command)
     {
-        for (const panels::PanelTable &t : panels::panelTables())
-            if (t.command == command)
-                return t;
-        qFatal("no panel for command");
+        const panels::PanelTable *t = panels::panelOf(command);
+        if (!t)
+            qFatal("no panel for command");
+        return *t;
     }
 
-    static QList<QLineEdit *> fieldsOf(const panels::Panel &panel)
+    static QList<QLineEdit *> fieldsOf(const app::Panel &panel)
     {
         // In table order, which is creation order.
         return panel.findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
     }
 
 private slots:
-    void initTestCase() { panels::registerFontSubstitutes(); }
-
-    void tablesMatchTheirCalculations()
-    {
-        for (const panels::PanelTable &t : panels::panelTables()) {
-            const calc::Calculation *c = calc::findCalculation(t.command);
-            QVERIFY2(c, t.name);
-            const auto count = [&](Kind kind) {
-                return std::count_if(t.controls.begin(), t.controls.end(),
-                    [kind](const panels::Control &control) { return control.kind == kind; });
-            };
-            QCOMPARE(count(Kind::Field), qsizetype(c->fields.size()));
-            QCOMPARE(count(Kind::Result), qsizetype(c->results.size()));
-            QCOMPARE(count(Kind::Echo), c->echoField ? 1 : 0);
-            QCOMPARE(count(Kind::Button), 1);
-        }
-    }
+    void initTestCase() { app::registerFontSubstitutes(); }
 
     void geometry_data()
     {
@@ -56,20 +40,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("pixels");
         // The layout's twips divided by 15.
-        QTest::newRow("panel") << "SPLmax"
-                               << "Frame1" << QRect(8, 8, 305, 313);
-        QTest::newRow("label") << "SPLmax"
-                               << "Label1(0)" << QRect(16, 40, 161, 25);
-        QTest::newRow("field") << "SPLmax"
-                               << "Text2" << QRect(192, 104, 81, 25);
-        QTest::newRow("result") << "SPLmax"
-                                << "Label4" << QRect(192, 176, 89, 33);
-        QTest::newRow("echo") << "SPLDecay"
-                              << "Label6" << QRect(16, 176, 49, 25);
-        QTest::newRow("indexed label") << "yu"
-                                       << "Label1(10)" << QRect(32, 128, 153, 25);
-        QTest::newRow("indexed button") << "v"
-                                        << "Command5(0)" << QRect(192, 264, 89, 33);
+        // clang-format off
+        QTest::newRow("panel") << "SPLmax" << "Frame1" << QRect(8, 8, 305, 313);
+        QTest::newRow("label") << "SPLmax" << "Label1(0)" << QRect(16, 40, 161, 25);
+        QTest::newRow("field") << "SPLmax" << "Text2" << QRect(192, 104, 81, 25);
+        QTest::newRow("result") << "SPLmax" << "Label4" << QRect(192, 176, 89, 33);
+        QTest::newRow("echo") << "SPLDecay" << "Label6" << QRect(16, 176, 49, 25);
+        QTest::newRow("indexed label") << "yu" << "Label1(10)" << QRect(32, 128, 153, 25);
+        QTest::newRow("indexed button") << "v" << "Command5(0)" << QRect(192, 264, 89, 33);
+        // clang-format on
     }
 
     void geometry()
@@ -78,7 +57,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, pixels);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         QWidget *widget = panel.objectName() == name ? &panel : panel.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->geometry(), pixels);
@@ -88,7 +67,7 @@ private slots:
     {
         QWidget parent;
         for (const panels::PanelTable &t : panels::panelTables()) {
-            panels::Panel panel(t, &parent);
+            app::Panel panel(t, &parent);
             QCOMPARE(panel.objectName(), QString::fromUtf8(t.name));
             QCOMPARE(panel.title(), QString::fromUtf8(t.caption));
             for (const panels::Control &control : t.controls) {
@@ -128,7 +107,7 @@ private slots:
         QFETCH(qreal, points);
         QFETCH(QString, face);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         auto *widget = panel.findChild<QWidget *>(name);
         QVERIFY(widget);
         // Only the installed face is asked for, so Qt never searches.
@@ -142,17 +121,23 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("texts"); // the fields in table order
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("caption"); // as shown at the design size, or the caption
         QTest::addColumn<bool>("designSize"); // whether it fits at the table's size
+        // The echo's box is 49 px wide; its digits are 8 px at 12 points and
+        // the full-width forms and 米 16 px, in either Chinese face.
         // clang-format off
-        QTest::newRow("result that fits")      << "SPLmax"   << QStringList {"87", "100"}     << "Label4"  << "107dB"        << true;
-        QTest::newRow("short echo fits")       << "SPLDecay" << QStringList {"90", "2"}       << "Label6"  << "2米"          << true;
-        QTest::newRow("echo with decimals")    << "SPLDecay" << QStringList {"90", "12.75"}   << "Label6"  << "12.75米"      << false;
-        QTest::newRow("full-width echo")       << "SPLDecay" << QStringList {"90", "１２．５"} << "Label6"  << "１２．５米"   << false;
-        QTest::newRow("long echo")             << "SPLDecay" << QStringList {"90", "1000.25"} << "Label6"  << "1000.25米"    << false;
-        QTest::newRow("eleven-digit voltage")  << "v"        << QStringList {"1e20", "1"}     << "Label11" << "10000000000V" << false;
-        QTest::newRow("power with its unit")   << "power"    << QStringList {"10000", "0.3"}  << "Label10" << "333333333.3W" << false;
-        QTest::newRow("largest result")        << "power"    << QStringList {"1e150", "1e-3"} << "Label10" << "1E+303W"      << true;
+        QTest::newRow("result that fits")      << "SPLmax"   << QStringList {"87", "100"}      << "Label4"  << "107dB"                  << true;
+        QTest::newRow("short echo fits")       << "SPLDecay" << QStringList {"90", "2"}        << "Label6"  << "2米"                    << true;
+        QTest::newRow("echo with decimals")    << "SPLDecay" << QStringList {"90", "12.75"}    << "Label6"  << "12.75\n米"              << true;
+        QTest::newRow("full-width echo")       << "SPLDecay" << QStringList {"90", "１２．５"}  << "Label6"  << "１２．\n５米"           << true;
+        QTest::newRow("long echo")             << "SPLDecay" << QStringList {"90", "1000.25"}  << "Label6"  << "1000.2\n5米"            << true;
+        QTest::newRow("input method's echo")   << "SPLDecay" << QStringList {"90", "１２３．２５"} << "Label6" << "１２３\n．２５\n米"   << true;
+        QTest::newRow("echo of 123.25")        << "SPLDecay" << QStringList {"90", "123.25"}   << "Label6"  << "123.25\n米"             << true;
+        QTest::newRow("sixteen-digit echo")    << "SPLDecay" << QStringList {"90", "1.23456789012345"} << "Label6" << "1.2345\n678901\n2345米" << true;
+        QTest::newRow("echo too long to wrap") << "SPLDecay" << QStringList {"90", "1234567890123456789012345678901234567890"} << "Label6" << "1234567890123456789012345678901234567890米" << false;
+        QTest::newRow("eleven-digit voltage")  << "v"        << QStringList {"1e20", "1"}      << "Label11" << "10000000000V"           << false;
+        QTest::newRow("power with its unit")   << "power"    << QStringList {"10000", "0.3"}   << "Label10" << "333333333.3W"           << false;
+        QTest::newRow("largest result")        << "power"    << QStringList {"1e150", "1e-3"}  << "Label10" << "1E+303W"                << true;
         // clang-format on
     }
 
@@ -164,17 +149,25 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, designSize);
         QWidget parent;
-        panels::Panel panel(table(command.toStdString()), &parent);
+        app::Panel panel(table(command.toStdString()), &parent);
         QList<QLineEdit *> fields = fieldsOf(panel);
         for (int i = 0; i < texts.size(); ++i)
             fields[i]->setText(texts[i]);
         auto *shown = panel.findChild<QLabel *>(label);
         const QRect box = shown->geometry();
         const QFont design = shown->font();
+        const bool echo = label == "Label6";
+        // The echo may grow down to the button's row, 3960 - 2640 twips.
+        const int room = echo ? 88 : box.height();
         panel.calculate();
 
-        QCOMPARE(shown->text(), caption);
-        QCOMPARE(shown->geometry(), box);
+        const QStringList lines = shown->text().split('\n');
+        if (designSize)
+            QCOMPARE(shown->text(), caption);
+        else
+            QCOMPARE(lines.join(QString()), caption);
+        QCOMPARE(shown->geometry().topLeft(), box.topLeft());
+        QCOMPARE(shown->width(), box.width());
         QVERIFY(!shown->wordWrap());
         QCOMPARE(shown->font().families(), design.families());
         if (designSize)
@@ -183,16 +176,63 @@ private slots:
             QVERIFY2(shown->font().pointSizeF() < design.pointSizeF(), qPrintable(shown->font().toString()));
         QVERIFY(shown->font().pointSizeF() >= panels::kSmallestCaptionPoints);
         const QFontMetricsF metrics(shown->font());
-        QVERIFY2(metrics.horizontalAdvance(caption) <= box.width(),
-            qPrintable(QString("%1 px in %2 px").arg(metrics.horizontalAdvance(caption)).arg(box.width())));
-        QVERIFY(metrics.height() <= box.height());
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= box.width(),
+                qPrintable(
+                    QString("%1: %2 px in %3 px").arg(line).arg(metrics.horizontalAdvance(line)).arg(box.width())));
+        // Every line shows within the box, which stays in its room.
+        QVERIFY(shown->height() >= box.height() && shown->height() <= room);
+        QVERIFY2(lines.size() * qMax(metrics.height(), metrics.lineSpacing()) <= shown->height()
+                && shown->sizeHint().height() <= shown->height(),
+            qPrintable(QString("%1 lines in %2 px").arg(lines.size()).arg(shown->height())));
         // Half a point larger would not have fitted.
-        if (!designSize) {
+        if (!designSize && !echo) {
             QFont larger = shown->font();
             larger.setPointSizeF(larger.pointSizeF() + 0.5);
             QVERIFY(QFontMetricsF(larger).horizontalAdvance(caption) > box.width());
         }
+        if (echo)
+            QCOMPARE(shown->accessibleName(), lines.join(QString()));
         QVERIFY(shown->toolTip().isEmpty());
+    }
+
+    // Copying from a result or the echo: all of it when nothing is
+    // selected, a part without the line breaks, and all of a caption cut
+    // short whatever part is selected.
+    void copying_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length"); // of the selection, 0 for none
+        QTest::addColumn<QString>("copied");
+        const QString cut = "1" + QString(300, '0') + "米";
+        // clang-format off
+        QTest::newRow("nothing selected")        << "123.25" << 0 << 0 << "123.25米";
+        QTest::newRow("one line of two")         << "123.25" << 0 << 6 << "123.25";
+        QTest::newRow("across the line break")   << "123.25" << 4 << 4 << "25米";
+        QTest::newRow("cut short, a part")       << cut.chopped(1) << 0 << 3 << cut;
+        QTest::newRow("cut short, nothing")      << cut.chopped(1) << 0 << 0 << cut;
+        // clang-format on
+    }
+
+    void copying()
+    {
+        QFETCH(QString, distance);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, copied);
+        QWidget parent;
+        app::Panel panel(table("SPLDecay"), &parent);
+        QList<QLineEdit *> fields = fieldsOf(panel);
+        fields[0]->setText("90");
+        fields[1]->setText(distance);
+        panel.calculate();
+        auto *echo = panel.findChild<QLabel *>("Label6");
+        if (length)
+            echo->setSelection(from, length);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(echo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // Every fixed caption, button and panel title shows whole in its box,
@@ -201,7 +241,7 @@ private slots:
     {
         QWidget parent;
         for (const panels::PanelTable &t : panels::panelTables()) {
-            panels::Panel panel(t, &parent);
+            app::Panel panel(t, &parent);
             QVERIFY2(panel.fontMetrics().horizontalAdvance(panel.title()) < panel.width(), t.name);
             for (const panels::Control &control : t.controls) {
                 auto *widget = panel.findChild<QWidget *>(QString::fromUtf8(control.name));
@@ -232,9 +272,10 @@ private slots:
     void aCaptionTooLongForTheSmallestSizeLosesItsMiddle()
     {
         QWidget parent;
-        panels::Panel panel(table("SPLDecay"), &parent);
+        app::Panel panel(table("SPLDecay"), &parent);
         QList<QLineEdit *> fields = fieldsOf(panel);
-        const QString distance = "1" + QString(60, '0');
+        // Too long even on all the lines the echo may take at 6 points.
+        const QString distance = "1" + QString(300, '0');
         fields[0]->setText("90");
         fields[1]->setText(distance);
         panel.calculate();
@@ -243,7 +284,10 @@ private slots:
         QVERIFY(echo->text().contains(QChar(0x2026)));
         QVERIFY(echo->text().startsWith("1"));
         QVERIFY(echo->text().endsWith("米"));
-        QVERIFY(QFontMetricsF(echo->font()).horizontalAdvance(echo->text()) <= echo->width());
+        for (const QString &line : echo->text().split('\n'))
+            QVERIFY(QFontMetricsF(echo->font()).horizontalAdvance(line) <= echo->width());
+        QVERIFY(echo->sizeHint().height() <= echo->height());
+        QVERIFY(echo->height() > 25 && echo->height() <= 88);
         QCOMPARE(echo->toolTip(), distance + "米");
         QCOMPARE(echo->accessibleDescription(), distance + "米");
         // A copied part of it is the whole caption.
@@ -255,14 +299,15 @@ private slots:
         fields[1]->setText("2");
         panel.calculate();
         QCOMPARE(echo->text(), QString("2米"));
-        QCOMPARE(echo->font(), panels::captionFont(panels::FontRole::Kai12));
+        QCOMPARE(echo->font(), app::captionFont(panels::FontRole::Kai12));
         QVERIFY(echo->toolTip().isEmpty());
+        QCOMPARE(echo->height(), 25);
     }
 
     void resultsCanBeSelectedButTabPassesThem()
     {
         QWidget parent;
-        panels::Panel panel(table("dBu"), &parent);
+        app::Panel panel(table("dBu"), &parent);
         for (QLabel *label : panel.findChildren<QLabel *>()) {
             const bool result = QRegularExpression("^Label([4-9]|1[0-3])$").match(label->objectName()).hasMatch();
             QCOMPARE(bool(label->textInteractionFlags() & Qt::TextSelectableByMouse), result);
@@ -273,14 +318,14 @@ private slots:
     void fieldsKeepTheDefaultFont()
     {
         QWidget parent;
-        panels::Panel panel(table("yu"), &parent);
+        app::Panel panel(table("yu"), &parent);
         QCOMPARE(panel.findChild<QLineEdit *>("Text13")->font(), QFont());
     }
 
     void returnInAFieldPressesTheButton()
     {
         QWidget parent;
-        panels::Panel panel(table("power"), &parent);
+        app::Panel panel(table("power"), &parent);
         auto *voltage = panel.findChild<QLineEdit *>("Text6");
         auto *impedance = panel.findChild<QLineEdit *>("Text7");
         QSignalSpy clicks(panel.findChild<QPushButton *>("Command4"), &QPushButton::clicked);
@@ -295,12 +340,12 @@ private slots:
     void refusalIsReportedAndChangesNothing()
     {
         QWidget parent;
-        panels::Panel panel(table("SPLDecay"), &parent);
+        app::Panel panel(table("SPLDecay"), &parent);
         auto *level = panel.findChild<QLineEdit *>("Text3");
         auto *distance = panel.findChild<QLineEdit *>("Text4");
         auto *result = panel.findChild<QLabel *>("Label5");
         auto *echo = panel.findChild<QLabel *>("Label6");
-        QSignalSpy refusals(&panel, &panels::Panel::refused);
+        QSignalSpy refusals(&panel, &app::Panel::refused);
 
         level->setText("90");
         distance->setText("0");

@@ -2,7 +2,7 @@
 // faces here are stand-ins made at build time under the names a Windows
 // machine gives them: "楷体" and "KaiTi" for the Kai face ("楷体_GB2312"
 // itself absent), "SimSun" for the Song face ("宋体" absent).
-#include "panels/panel.h"
+#include "app/panel.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -33,7 +33,7 @@ private slots:
     {
         QFETCH(int, role);
         QFETCH(QString, face);
-        const QFont font = panels::captionFont(panels::FontRole(role));
+        const QFont font = app::captionFont(panels::FontRole(role));
         QCOMPARE(font.families(), QStringList {face});
         QCOMPARE(QFontInfo(font).family(), face);
     }

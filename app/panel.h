@@ -14,34 +14,27 @@ namespace calc {
 struct Calculation;
 }
 
-namespace panels {
+namespace app {
 
 class ResultLabel;
 
 // The only place that knows the twip: 15 twips make one logical pixel,
 // and Qt's own high-DPI scaling takes it from there.
 int pixels(int twips);
-QRect pixels(const Twips &at);
+QRect pixels(const panels::Twips &at);
 
 // Chinese in the default font comes from the AR PL Ming face.
 void registerFontSubstitutes();
 // The caption fonts: "楷体_GB2312" and "宋体" where installed, else the
 // names current Windows gives the same faces, else the AR PL Kai and Ming
 // faces Debian has.
-QFont captionFont(FontRole role);
-
-// Shows a caption on one line in its box: in the design font where it
-// fits, else in the same face at the largest smaller size (in half
-// points) that fits, and only below kSmallestCaptionPoints with its middle
-// replaced by "…", the whole caption then the tooltip and the accessible
-// description.
-void fitCaption(QLabel *label, const QString &caption, const QFont &design);
+QFont captionFont(panels::FontRole role);
 
 // A calculator panel built from its table and bound to its calculation.
 class Panel : public QGroupBox {
     Q_OBJECT
 public:
-    Panel(const PanelTable &table, QWidget *parent);
+    Panel(const panels::PanelTable &table, QWidget *parent);
 
     std::string_view command() const;
     QLineEdit *firstField() const { return fields_.front(); }
@@ -53,12 +46,15 @@ public slots:
 
 signals:
     void refused(const QString &message);
+    // A paste or other insertion was cut to the longest a field may be.
+    void fieldCut(const QString &message);
 
 private:
     const calc::Calculation &calculation_;
     std::vector<QLineEdit *> fields_;
     std::vector<ResultLabel *> results_;
     ResultLabel *echo_ = nullptr;
+    bool cutToldSoon_ = false;
 };
 
-} // namespace panels
+} // namespace app

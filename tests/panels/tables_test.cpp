@@ -1,0 +1,87 @@
+// The window as data: the menu bar as the user reads it, and each panel
+// bound to the calculation its command names.
+#include "calc/calculations.h"
+#include "panels/table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using panels::Kind;
+
+struct Row {
+    const char *heading, *headingCaption, *command, *caption, *panel;
+};
+
+// Left to right, each heading's commands top to bottom.
+const Row kMenu[] = {
+    {"SPL", "声压级计算", "SPLmax", "最大声压级", "Frame1"},
+    {"SPL", "声压级计算", "SPLDecay", "声压级衰减", "Frame3"},
+    {"dB", "分贝（dB）换算", "dBu", "电平值换算", "Frame4"},
+    {"d", "动态处理", "yu", "限幅器阈值", "Frame8"},
+    {"OM", "欧姆定律", "power", "求功率", "Frame5"},
+    {"OM", "欧姆定律", "v", "求电压", "Frame6"},
+    {"OM", "欧姆定律", "I", "求电流", "Frame7"},
+    {"sm", "说明", "ver", "版本", nullptr},
+};
+
+TEST(Tables, TheMenuBarReadsAsDesigned)
+{
+    std::vector<Row> read;
+    for (const panels::Heading &h : panels::menuBar())
+        for (const panels::MenuCommand &c : h.commands)
+            read.push_back({h.name, h.caption, c.name.data(), c.caption, c.panel ? c.panel->name : nullptr});
+    ASSERT_EQ(read.size(), std::size(kMenu));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(kMenu[i].command);
+        EXPECT_STREQ(read[i].heading, kMenu[i].heading);
+        EXPECT_STREQ(read[i].headingCaption, kMenu[i].headingCaption);
+        EXPECT_EQ(std::string_view(read[i].command), kMenu[i].command);
+        EXPECT_STREQ(read[i].caption, kMenu[i].caption);
+        EXPECT_STREQ(read[i].panel, kMenu[i].panel);
+    }
+}
+
+TEST(Tables, OnlyTheAboutCommandHasNoPanel)
+{
+    for (const panels::Heading &h : panels::menuBar())
+        for (const panels::MenuCommand &c : h.commands)
+            EXPECT_EQ(c.panel == nullptr, c.name == panels::kAboutCommand) << c.name;
+    EXPECT_EQ(panels::panelOf(panels::kAboutCommand), nullptr);
+    EXPECT_EQ(panels::panelOf("Frame1"), nullptr);
+    EXPECT_EQ(panels::panelOf(""), nullptr);
+    ASSERT_NE(panels::panelOf("SPLDecay"), nullptr);
+    EXPECT_STREQ(panels::panelOf("SPLDecay")->name, "Frame3");
+}
+
+TEST(Tables, EachPanelHasTheControlsOfItsCalculation)
+{
+    for (const panels::PanelTable &t : panels::panelTables()) {
+        SCOPED_TRACE(t.name);
+        ASSERT_NE(t.calculation, nullptr);
+        const auto count = [&](Kind kind) {
+            return std::size_t(std::count_if(t.controls.begin(), t.controls.end(),
+                [kind](const panels::Control &control) { return control.kind == kind; }));
+        };
+        EXPECT_EQ(count(Kind::Field), t.calculation->fields.size());
+        EXPECT_EQ(count(Kind::Result), t.calculation->results.size());
+        EXPECT_EQ(count(Kind::Echo), t.calculation->echoField ? 1u : 0u);
+        EXPECT_EQ(count(Kind::Button), 1u);
+    }
+}
+
+// The font a role names; the system's font has no caption faces.
+TEST(Tables, CaptionFonts)
+{
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Kai12).faces.front(), "楷体_GB2312");
+    EXPECT_EQ(panels::captionFontOf(panels::FontRole::Kai105).points, 10.5);
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Song12).faces.front(), "宋体");
+    EXPECT_EQ(panels::captionFontOf(panels::FontRole::Song9).points, 9);
+    EXPECT_DEATH(panels::captionFontOf(panels::FontRole::Default), "the system's font");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+"""What the web page's newer tests share: a static server on 127.0.0.1
+that can be told to refuse a file, to be stopped, or to let browsers keep
+its files for a day (as a host's CDN would); and waiting for the page."""
+import functools
+import http.server
+import threading
+import time
+
+from selenium.common.exceptions import WebDriverException
+
+
+class Server:
+    def __init__(self, directory, max_age=None):
+        self.refused = set()
+        self.held = {}  # a file's path: the event that lets it go
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def send_head(self):
+                file = self.path.split("?")[0].lstrip("/")
+                if file in server.held:
+                    server.held[file].wait()
+                if file in server.refused:
+                    self.send_error(404)
+                    return None
+                return super().send_head()
+
+            def end_headers(self):
+                if max_age is not None:
+                    self.send_header("Cache-Control", f"max-age={max_age}")
+                super().end_headers()
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
+        self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def hold(self, file):
+        """Keeps file from the browser until let_go(file)."""
+        self.held[file] = threading.Event()
+
+    def let_go(self, file):
+        self.held.pop(file).set()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def wait(probe, what, seconds=10):
+    """probe's first true value, asked every 50 ms until the time is up."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            value = probe()
+            if value:
+                return value
+        except WebDriverException:
+            pass
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def open_page(driver, url):
+    driver.get(url)
+    wait(lambda: driver.execute_script("return !!window.kelvane"), "the page to build its window")
+
+
+def emulate_phone(driver, width, height, touch=True):
+    """A phone's screen of width x height CSS px (its page laid out as a
+    phone's browser lays it out), with a touch screen when `touch`."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+
+def tap(driver, element):
+    """A finger's tap in the middle of element, as the touch screen reports it."""
+    driver.execute_script("arguments[0].scrollIntoView({block: 'nearest', inline: 'nearest'})", element)
+    x, y = driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]", element)
+    for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+def axe_violations(driver, axe_source):
+    """What axe-core finds wrong in the page as it is now, as rule ids with the elements."""
+    if not driver.execute_script("return !!window.axe"):
+        driver.execute_script(axe_source)
+    found = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document).then(r => done(r.violations.map(v => [v.id, v.nodes.map(n => n.target.join(' '))])),"
+        " e => done([['axe failed', [String(e)]]]));")
+    return sorted((rule, nodes) for rule, nodes in found)

@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+"""The web page as a phone and a screen reader meet it, in Debian's
+Chromium, headless: the numeric keypad in every field, the page's head
+(icons, theme colour, description), its landmark and heading, the focus
+after the About box, the drawn title bar, the window within reach at every
+width, one tap from an open menu to another, a message when the module
+cannot run, and axe-core's rules.
+
+    page_test.py SITE-DIR AXE-MIN-JS
+"""
+import os
+import struct
+import sys
+import tempfile
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from chromium import browser  # noqa: E402
+from webpage import Server, axe_violations, emulate_phone, open_page, tap, wait  # noqa: E402
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE, AXE = sys.argv[1:3]
+with open(AXE, encoding="utf-8") as f:
+    AXE_SOURCE = f.read()
+FIELDS = ["Text1(0)", "Text2", "Text3", "Text4", "Text5", "Text13", "Text14", "Text15", "Text6", "Text7", "Text8",
+          "Text9", "Text10", "Text11"]
+failures = []
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+        print("FAIL:", failures[-1], flush=True)
+
+
+def png_size(url):
+    with urllib.request.urlopen(url) as response:
+        head = response.read(24)
+    return head[:8] == b"\x89PNG\r\n\x1a\n", struct.unpack(">II", head[16:24])
+
+
+def keypad(d):
+    check("every field's keypad", d.execute_script(
+        "return [...document.querySelectorAll('input')].map(i => [i.id, i.inputMode, i.enterKeyHint, i.type])"),
+        [[f, "decimal", "go", "text"] for f in FIELDS])
+
+
+def head(d, url):
+    meta = d.execute_script(
+        "const m = n => document.querySelector(`meta[name=\"${n}\"]`)?.content ?? null;"
+        "return [m('description')?.length > 10, m('theme-color'),"
+        " document.querySelector('link[rel=apple-touch-icon]')?.getAttribute('href')]")
+    check("description, theme colour, touch icon", meta, [True, "#0a246a", "icons/apple-touch-icon.png"])
+    check("the touch icon", png_size(url + "icons/apple-touch-icon.png"), (True, (180, 180)))
+    maskable = d.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch('manifest.webmanifest').then(r => r.json())"
+        ".then(m => done(m.icons.filter(i => i.purpose === 'maskable').map(i => [i.src, i.sizes])));")
+    check("the maskable icon", maskable, [["icons/maskable-512.png", "512x512"]])
+    check("the maskable icon's file", png_size(url + "icons/maskable-512.png"), (True, (512, 512)))
+    check("main holds the window, h1 is its title", d.execute_script(
+        "return [document.querySelectorAll('main').length, !!document.querySelector('main #Form1'),"
+        " [...document.querySelectorAll('h1')].map(h => h.textContent)]"), [1, True, ["Kelvane V1.2"]])
+    # The title's text in the middle of its bar, to the pixel.
+    bar = d.execute_script(
+        "const h = document.querySelector('.titlebar'), range = document.createRange(); range.selectNodeContents(h);"
+        "const b = h.getBoundingClientRect(), t = range.getBoundingClientRect(), s = b.height / h.offsetHeight;"
+        "return Math.abs((t.top + t.bottom) / 2 - (b.top + b.bottom) / 2) / s")
+    check("title bar text centred", bar <= 1, True)
+
+
+def about_focus(d):
+    for way in ("mouse", "keyboard"):
+        d.find_element(By.ID, "Text2").click()
+        if way == "mouse":
+            d.find_element(By.ID, "sm").click()
+            d.find_element(By.ID, "ver").click()
+        else:
+            # F10 reaches the first heading, left from it is the last, down opens its menu.
+            for key in (Keys.F10, Keys.ARROW_LEFT, Keys.ARROW_DOWN):
+                d.switch_to.active_element.send_keys(key)
+            d.switch_to.active_element.send_keys(Keys.ENTER)
+        check(f"About box open ({way})", d.execute_script("return document.getElementById('box').open"), True)
+        d.find_element(By.ID, "box-ok").click()
+        check(f"focus after the About box ({way})", d.execute_script("return document.activeElement.id"), "Text2")
+
+
+def within_reach(d, width, height, what, touch):
+    """The whole window on the page, in the page's coordinates: none of it
+    left of or above the page, none of it past a right edge that would need
+    scrolling sideways, and the page at its own scale."""
+    emulate_phone(d, width, height, touch=touch)
+    d.execute_script("dispatchEvent(new Event('resize'))")
+    seen = d.execute_script(
+        "const r = Form1.getBoundingClientRect(), e = document.scrollingElement;"
+        "return [e.scrollWidth <= innerWidth, r.left + scrollX >= 0,"
+        " r.right + scrollX <= document.documentElement.clientWidth + 0.5,"
+        " r.top + scrollY >= 0, r.bottom + scrollY <= e.scrollHeight + 0.5, visualViewport.scale]")
+    check(f"the window within reach at {what}", seen, [True, True, True, True, True, 1])
+    check(f"the layout at {what}", d.execute_script("return matchMedia('(pointer: coarse)').matches"), touch)
+
+
+def sizes(driver, url):
+    for touch in (False, True):
+        layout = "touch" if touch else "window"
+        for width, height in ((240, 400), (320, 568), (360, 740), (740, 360), (412, 915), (915, 412), (1024, 768),
+                              (2560, 1440), (1440, 2560)):
+            # A first visit at this size, then the same screen turned round.
+            emulate_phone(driver, width, height, touch=touch)
+            open_page(driver, url)
+            within_reach(driver, width, height, f"{width}x{height}, {layout}", touch)
+            within_reach(driver, height, width, f"{width}x{height} turned, {layout}", touch)
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def menus_by_touch(driver, url):
+    # A touch screen on a computer whose pointer is a mouse: the window
+    # with its menu bar, tapped.
+    open_page(driver, url)
+    check("not a coarse pointer", driver.execute_script("return matchMedia('(pointer: coarse)').matches"), False)
+    tap(driver, driver.find_element(By.ID, "SPL"))
+    tap(driver, driver.find_element(By.ID, "dB"))
+    check("one tap from one open menu to another", driver.execute_script(
+        "return [...document.querySelectorAll('.heading > button')].map(b => [b.id, b.ariaExpanded])"),
+        [["SPL", "false"], ["dB", "true"], ["d", "false"], ["OM", "false"], ["sm", "false"]])
+    tap(driver, driver.find_element(By.ID, "dBu"))
+    check("a tap on a command", driver.execute_script(
+        "return [...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id)"), ["Frame4"])
+
+
+def accessible(driver, url):
+    open_page(driver, url)
+    check("axe at start", axe_violations(driver, AXE_SOURCE), [])
+    driver.find_element(By.ID, "OM").click()
+    check("axe with a menu open", axe_violations(driver, AXE_SOURCE), [])
+    driver.find_element(By.ID, "Command1").click()
+    check("axe with the box open", axe_violations(driver, AXE_SOURCE), [])
+    driver.find_element(By.ID, "box-ok").click()
+
+
+def failure_text(driver, url):
+    driver.get(url)
+    text = wait(lambda: driver.execute_script(
+        "const f = document.getElementById('failure'); return !f.hidden && f.textContent"),
+        "the page to say it cannot calculate")
+    check("the message above a window that takes no input", driver.execute_script(
+        "const f = document.getElementById('failure').getBoundingClientRect();"
+        "return [f.bottom <= Form1.getBoundingClientRect().top, Form1.inert]"), [True, True])
+    return text
+
+
+def module_missing(temp, url, server):
+    # A browser without WebAssembly: Chromium keeps it whatever V8's flags
+    # say, so the page is opened with it taken away before any script runs.
+    with tempfile.TemporaryDirectory(dir=temp) as profile:
+        driver = browser(profile)
+        try:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": "delete globalThis.WebAssembly;"})
+            check("without WebAssembly", failure_text(driver, url),
+                  "此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。")
+        finally:
+            driver.quit()
+    server.refused.add("core.wasm")
+    with tempfile.TemporaryDirectory(dir=temp) as profile:
+        driver = browser(profile)
+        try:
+            check("without core.wasm", failure_text(driver, url),
+                  "Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。")
+        finally:
+            driver.quit()
+    server.refused.clear()
+
+
+def before_the_module(driver, url, server):
+    # core.wasm held back: the window is painted from the page itself, and
+    # what is typed and pressed meanwhile is answered once the module is in.
+    server.hold("core.wasm")
+    try:
+        with tempfile.TemporaryDirectory() as profile:
+            early = browser(profile)
+            try:
+                early.execute_cdp_cmd("Page.navigate", {"url": url})
+                wait(lambda: early.execute_script(
+                    "return performance.getEntriesByType('paint').some(p => p.name === 'first-contentful-paint')"),
+                    "the first paint")
+                check("painted without the module", early.execute_script(
+                    "const r = document.getElementById('Text2').getBoundingClientRect();"
+                    "document.getElementById('Text2').marked = true;"
+                    "return [window.kelvane === undefined, r.width > 0 && r.height > 0,"
+                    " document.getElementById('Label3(0)').textContent, visualViewport.scale]"),
+                    [True, True, "最大声压级：", 1])
+                for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
+                    early.find_element(By.ID, field).send_keys(text)
+                check("nothing answers yet", early.execute_script(
+                    "return [window.kelvane === undefined, document.getElementById('Label4').textContent]"), [True, ""])
+                server.let_go("core.wasm")
+                wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
+                check("the press answered once the module is in", early.execute_script(
+                    "const t = document.getElementById('Text2');"
+                    "return [document.getElementById('Label4').textContent, t.value, t.marked === true,"
+                    " document.activeElement.id, document.querySelectorAll('[id=\"Text2\"]').length]"),
+                    ["107dB", "100", True, "Text2", 1])
+            finally:
+                early.quit()
+    finally:
+        if "core.wasm" in server.held:
+            server.let_go("core.wasm")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as temp:
+        server = Server(SITE)
+        driver = browser(os.path.join(temp, "profile"))
+        try:
+            driver.set_script_timeout(30)
+            open_page(driver, server.url)
+            for part in (keypad, about_focus):
+                part(driver)
+                print(f"{part.__name__}: {len(failures)} failures so far")
+            for part in (head, sizes, menus_by_touch, accessible):
+                part(driver, server.url)
+                print(f"{part.__name__}: {len(failures)} failures so far")
+        finally:
+            driver.quit()
+        before_the_module(None, server.url, server)
+        print(f"before_the_module: {len(failures)} failures so far")
+        module_missing(temp, server.url, server)
+        print(f"module_missing: {len(failures)} failures so far")
+    print(f"{len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+main()

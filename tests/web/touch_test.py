@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""The touch layout, in Debian's Chromium, headless, as a phone: mobile
+emulation with a touch screen at 360x740 and 320x568, every tap a CDP touch
+event. Every calculator reached by one tap and calculated; every target,
+field, button and the box's button measured against 48 px; the panel in
+one column in table order; the keypad; the refusal, reset, echo, Return
+and Tab as in the window; sizes following the browser's font size; the
+dark style; and axe-core's rules, light and dark.
+
+    touch_test.py SITE-DIR AXE-MIN-JS
+"""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from chromium import browser  # noqa: E402
+from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE, AXE = sys.argv[1:3]
+with open(AXE, encoding="utf-8") as f:
+    AXE_SOURCE = f.read()
+failures = []
+
+CALCULATIONS = [
+    # command, panel, fields, button, results
+    ("SPLmax", "Frame1", {"Text1(0)": "87", "Text2": "100"}, "Command1", {"Label4": "107dB"}),
+    ("SPLDecay", "Frame3", {"Text3": "90", "Text4": "10 "}, "Command2", {"Label5": "70dB", "Label6": "10 米"}),
+    ("dBu", "Frame4", {"Text5": "1"}, "Command3", {"Label7": "2.2dBu", "Label8": "0dBV", "Label9": "2.2dBm"}),
+    ("yu", "Frame8", {"Text13": "100", "Text14": "8", "Text15": "20"}, "Command7", {"Label13": "5.22dBu"}),
+    ("power", "Frame5", {"Text6": "10", "Text7": "8"}, "Command4", {"Label10": "12.5W"}),
+    ("v", "Frame6", {"Text8": "100", "Text9": "8"}, "Command5(0)", {"Label11": "28.3V"}),
+    ("I", "Frame7", {"Text10": "1", "Text11": "8"}, "Command6", {"Label12": "0.12A"}),
+]
+COMMANDS = ["SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I", "ver"]
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+        print("FAIL:", failures[-1], flush=True)
+
+
+def by_id(d, name):
+    return d.find_element(By.ID, name)
+
+
+def size(d, name):
+    return d.execute_script("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                            "return [r.width, r.height]", name)
+
+
+def visible_panels(d):
+    return d.execute_script(
+        "return [...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id)")
+
+
+def one_column(d, panel):
+    """The panel's shown controls, each below the one before it in table order, none beside another."""
+    return d.execute_script(
+        "const shown = [...document.getElementById(arguments[0]).querySelectorAll('.control')]"
+        "  .filter(e => !e.hidden).map(e => e.getBoundingClientRect());"
+        "return shown.every((r, i) => i === 0 || r.top >= shown[i - 1].bottom - 0.5)", panel)
+
+
+def type_into(d, field, text):
+    element = by_id(d, field)
+    element.clear()
+    element.send_keys(text)
+
+
+def calculators(d, what):
+    for name in COMMANDS:
+        width, height = size(d, name)
+        check(f"{what}: {name} is a 48 px target", width >= 48 and height >= 48, True)
+    for command, panel, fields, button, results in CALCULATIONS:
+        tap(d, by_id(d, command))
+        check(f"{what}: {command} shows", visible_panels(d), [panel])
+        check(f"{what}: {command} marked", d.execute_script(
+            "return [...document.querySelectorAll('[aria-checked=true]')].map(e => e.id)"), [command])
+        check(f"{what}: {command} focus", d.execute_script("return document.activeElement.id"), next(iter(fields)))
+        for field, text in fields.items():
+            type_into(d, field, text)
+            width, height = size(d, field)
+            font = d.execute_script(
+                "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", field)
+            check(f"{what}: {field} 48 px high with 16 px text", height >= 48 and font >= 16, True)
+        tap(d, by_id(d, button))
+        check(f"{what}: {command} results", {r: by_id(d, r).get_attribute("textContent") for r in results}, results)
+        check(f"{what}: {panel} in one column", one_column(d, panel), True)
+        full = d.execute_script(
+            "const b = document.getElementById(arguments[0]), p = b.parentElement, s = getComputedStyle(p);"
+            "return [b.getBoundingClientRect().width,"
+            " p.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight),"
+            " b.getBoundingClientRect().height]",
+            button)
+        check(f"{what}: {button} across the panel, 48 px high", full[0] >= full[1] - 1 and full[2] >= 48, True)
+    check(f"{what}: no sideways scrolling", d.execute_script(
+        "return document.scrollingElement.scrollWidth <= innerWidth"), True)
+
+
+def window_rules(d, what):
+    # A refusal: the box, its 48 px button, nothing changed.
+    tap(d, by_id(d, "SPLmax"))
+    type_into(d, "Text1(0)", "")
+    before = by_id(d, "Label4").get_attribute("textContent")
+    tap(d, by_id(d, "Command1"))
+    check(f"{what}: refusal box", [d.execute_script("return document.getElementById('box').open"),
+                                   by_id(d, "box-text").get_attribute("textContent")],
+          [True, "扬声器灵敏度不能为空请重新输入!"])
+    width, height = size(d, "box-ok")
+    check(f"{what}: the box's 确定 a 48 px target", width >= 48 and height >= 48, True)
+    tap(d, by_id(d, "box-ok"))
+    check(f"{what}: box closed, result kept", [d.execute_script("return document.getElementById('box').open"),
+                                              by_id(d, "Label4").get_attribute("textContent")], [False, before])
+    # Return, then the reset rule.
+    type_into(d, "Text1(0)", "87")
+    type_into(d, "Text2", "100" + Keys.ENTER)
+    check(f"{what}: Return", by_id(d, "Label4").get_attribute("textContent"), "107dB")
+    by_id(d, "Text2").send_keys("0")
+    check(f"{what}: power edit resets", by_id(d, "Label4").get_attribute("textContent"), "0dB")
+    # A long echo wraps whole rather than shrinking or losing its middle.
+    tap(d, by_id(d, "SPLDecay"))
+    type_into(d, "Text3", "90")
+    type_into(d, "Text4", "1" + "0" * 40 + Keys.ENTER)
+    check(f"{what}: long echo whole", d.execute_script(
+        "const e = document.getElementById('Label6');"
+        "return [e.textContent, e.scrollWidth <= e.clientWidth, e.getBoundingClientRect().right <= innerWidth]"),
+        ["1" + "0" * 40 + "米", True, True])
+    tap(d, by_id(d, "yu"))
+    order = [d.execute_script("return document.activeElement.id")]
+    for _ in range(4):
+        d.switch_to.active_element.send_keys(Keys.TAB)
+        order.append(d.execute_script("return document.activeElement.id"))
+    check(f"{what}: Tab order", order, ["Text13", "Text14", "Text15", "Command7", "Text13"])
+    check(f"{what}: keypad", d.execute_script(
+        "return [...document.querySelectorAll('input')]"
+        ".every(i => i.inputMode === 'decimal' && i.enterKeyHint === 'go')"),
+        True)
+    # The About box, and the focus back where it was.
+    by_id(d, "Text14").click()
+    tap(d, by_id(d, "ver"))
+    check(f"{what}: About box", by_id(d, "box-text").get_attribute("textContent"), "Kelvane V1.2")
+    tap(d, by_id(d, "box-ok"))
+    check(f"{what}: focus after About", d.execute_script("return document.activeElement.id"), "Text14")
+    check(f"{what}: About changes no panel", visible_panels(d), ["Frame8"])
+
+
+def font_size(d, what):
+    # A larger browser font makes the whole layout larger.
+    seen = d.execute_script(
+        "document.documentElement.style.fontSize = '24px';"
+        "const f = document.getElementById('Text13').getBoundingClientRect().height;"
+        "const m = document.getElementById('SPLmax').getBoundingClientRect().height;"
+        "const l = parseFloat(getComputedStyle(document.getElementById('Label1(7)')).fontSize);"
+        "document.documentElement.style.fontSize = '';"
+        "return [f >= 72, m >= 72, l]")
+    check(f"{what}: at 24 px the fields, targets and captions grow", seen, [True, True, 27])
+
+
+def accessible(d, what):
+    check(f"{what}: axe at start", axe_violations(d, AXE_SOURCE), [])
+    tap(d, by_id(d, "Command4"))
+    check(f"{what}: axe with the box open", axe_violations(d, AXE_SOURCE), [])
+    tap(d, by_id(d, "box-ok"))
+
+
+def dark(d, url, what):
+    d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+    open_page(d, url)
+    # Dark ground, light text: the luminance of each, from its rgb().
+    lum = d.execute_script(
+        "const l = c => { const [r, g, b] = c.match(/\\d+/g).map(Number);"
+        " return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };"
+        "const s = id => getComputedStyle(document.getElementById(id));"
+        "return [l(getComputedStyle(document.body).backgroundColor) < 0.2, l(s('Label1(0)').color) > 0.7,"
+        " l(s('Text1(0)').backgroundColor) < 0.2, l(s('Text1(0)').color) > 0.7]")
+    check(f"{what}: dark style", lum, [True, True, True, True])
+    accessible(d, f"{what}, dark")
+    d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def main():
+    with tempfile.TemporaryDirectory() as temp:
+        server = Server(SITE)
+        for width, height in ((360, 740), (320, 568)):
+            what = f"{width}x{height}"
+            driver = browser(os.path.join(temp, what))
+            try:
+                driver.set_script_timeout(30)
+                emulate_phone(driver, width, height)
+                open_page(driver, server.url)
+                check(f"{what}: a coarse pointer", driver.execute_script(
+                    "return matchMedia('(pointer: coarse)').matches"), True)
+                accessible(driver, what)
+                for part in (calculators, window_rules, font_size):
+                    part(driver, what)
+                dark(driver, server.url, what)
+                print(f"{what}: {len(failures)} failures so far", flush=True)
+            finally:
+                driver.quit()
+    print(f"{len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+main()

@@ -1,0 +1,58 @@
+// Runs as the page is parsed, right after the window, before the module
+// is ready: zooms the window to the screen for the first paint, and keeps
+// every press of the window's buttons (and Return in a field) until the
+// module, bound to the window, can answer them. The build writes this
+// into index.html.
+(() => {
+  const form = document.getElementById('Form1');
+  const coarse = matchMedia('(pointer: coarse)');
+
+  // The whole window scaled to the screen, a phone's width or its height,
+  // at most twice; not in the touch layout, which is laid out for the
+  // screen. The screen is measured with the window at its present size,
+  // which fits: unzoomed, a window wider than a narrow screen would widen
+  // a phone's page first. The window's own size is its zoomed size over
+  // its zoom.
+  function fit() {
+    if (coarse.matches) {
+      form.style.zoom = '';
+      return;
+    }
+    const zoom = parseFloat(form.style.zoom) || 1;
+    const rect = form.getBoundingClientRect();
+    const width = (document.documentElement.clientWidth - 16) / (rect.width / zoom);
+    const height = (document.documentElement.clientHeight - 16) / (rect.height / zoom);
+    form.style.zoom = String(Math.min(2, width, height));
+  }
+
+  const pending = [];
+  const keep = (event) => {
+    const target = event.target instanceof Element ? event.target : null;
+    if (!target || !form.contains(target)) return;
+    if (event.type === 'click') {
+      const button = target.closest('button');
+      if (button?.id) pending.push(button.id);
+    } else if (event.key === 'Enter' && !event.isComposing && target.matches('input')) {
+      const button = target.closest('fieldset')?.querySelector('button');
+      if (button) {
+        event.preventDefault();
+        pending.push(button.id);
+      }
+    }
+  };
+  document.addEventListener('click', keep, true);
+  document.addEventListener('keydown', keep, true);
+
+  window.kelvaneEarly = {
+    fit,
+    // The presses so far, in order; from now on the module answers them.
+    takePending() {
+      document.removeEventListener('click', keep, true);
+      document.removeEventListener('keydown', keep, true);
+      return pending.splice(0);
+    },
+  };
+  if (form.firstChild) fit();
+  addEventListener('resize', fit);
+  coarse.addEventListener('change', fit);
+})();

@@ -1,0 +1,35 @@
+# Names the offline cache after the site's files: every file in SITE but
+# sw.js itself, by its path and its SHA-256, hashed together. Any change to
+# any file gives sw.js a new name, so browsers install a new worker and
+# fill a new cache. Runs at build time, after core.js and core.wasm exist,
+# and on any copy of the site:
+#
+#   cmake -DSITE=DIR [-DTEMPLATE=FILE] -P stamp.cmake
+#
+# TEMPLATE is the worker to stamp, SITE/sw.js unless given; the result is
+# written to SITE/sw.js.
+if(NOT SITE)
+  message(FATAL_ERROR "stamp.cmake: SITE is not set")
+endif()
+if(NOT TEMPLATE)
+  set(TEMPLATE ${SITE}/sw.js)
+endif()
+
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 ${SITE}/${file} sum)
+  string(APPEND sums "${file} ${sum}\n")
+endforeach()
+string(SHA256 site "${sums}")
+string(SUBSTRING ${site} 0 16 site)
+
+file(READ ${TEMPLATE} worker)
+string(REGEX REPLACE "(const CACHE = 'kelvane-[^']*-)[0-9a-z]+';" "\\1${site}';" stamped "${worker}")
+if(stamped STREQUAL worker AND NOT worker MATCHES "-${site}';")
+  message(FATAL_ERROR "stamp.cmake: no cache name to stamp in ${TEMPLATE}")
+endif()
+file(WRITE ${SITE}/sw.js.new "${stamped}")
+file(RENAME ${SITE}/sw.js.new ${SITE}/sw.js)
