@@ -2,6 +2,7 @@
 
 #include "calc/calculations.h"
 #include "calc/number.h"
+#include "panels/fit.h"
 #include "win/dpi.h"
 #include "win/fonts.h"
 #include "win/ids.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <commctrl.h>
 
@@ -19,40 +21,6 @@ namespace {
 
 using panels::Control;
 using panels::Kind;
-
-// The longest text a field takes, as in the other front ends.
-constexpr int kMaxFieldLength = 32767;
-
-constexpr wchar_t kEllipsis[] = L"\u2026";
-
-int textWidth(HDC dc, HFONT font, const std::wstring &text)
-{
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE size {};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    return size.cx;
-}
-
-bool lowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The caption with its middle replaced by "…", as much of it kept as fits;
-// a character written as two UTF-16 units is kept or dropped whole.
-std::wstring elideMiddle(HDC dc, HFONT font, const std::wstring &text, int room)
-{
-    for (std::size_t keep = text.size(); keep-- > 0;) {
-        std::size_t left = (keep + 1) / 2;
-        std::size_t right = keep / 2;
-        if (left < text.size() && lowSurrogate(text[left]))
-            --left;
-        if (right > 0 && lowSurrogate(text[text.size() - right]))
-            --right;
-        const std::wstring candidate = text.substr(0, left) + kEllipsis + text.substr(text.size() - right);
-        if (textWidth(dc, font, candidate) <= room)
-            return candidate;
-    }
-    return kEllipsis;
-}
 
 void copyToClipboard(HWND owner, const std::wstring &text)
 {
@@ -85,8 +53,10 @@ HWND createControl(const Control &control, std::size_t index, HWND parent)
         exStyle = WS_EX_CLIENTEDGE;
         break;
     case Kind::Echo:
-        style &= ~WS_VISIBLE;
-        [[fallthrough]];
+        // It wraps onto further lines before it shrinks.
+        windowClass = L"EDIT";
+        style = (style & ~WS_VISIBLE) | ES_READONLY | ES_MULTILINE;
+        break;
     case Kind::Result:
         // Read-only, borderless and out of the Tab order: it reads as a
         // label and can be selected and copied.
@@ -135,7 +105,7 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
         controls_.push_back(child);
         switch (control.kind) {
         case Kind::Field:
-            SendMessageW(child, EM_SETLIMITTEXT, kMaxFieldLength, 0);
+            SendMessageW(child, EM_SETLIMITTEXT, calc::kMaxFieldLength, 0);
             fields_.push_back(child);
             if (table.resetsResult && std::string_view(table.resetsResult) == control.name)
                 resetting_ = child;
@@ -143,7 +113,7 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
         case Kind::Result:
         case Kind::Echo:
             (control.kind == Kind::Result ? results_ : echo_)
-                .push_back({child, control.font, control.kind == Kind::Echo ? widen(control.caption) : L""});
+                .push_back({child, &control, L""});
             SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             editProc_ = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(resultProc)));
@@ -203,6 +173,9 @@ void Panel::onCommand(WORD code, HWND control)
         calculate();
     else if (control == resetting_ && code == EN_CHANGE)
         setCaption(results_.front(), widen(calc::resultText(0, calculation_.results.front().unit)));
+    else if (code == EN_MAXTEXT)
+        // A paste cut to the longest a field may be, as in every front end.
+        showMessage(GetAncestor(window_, GA_ROOT), widen(calc::fieldCutMessage()));
 }
 
 void Panel::calculate()
@@ -231,48 +204,81 @@ void Panel::setCaption(Result &result, const std::wstring &caption)
     fit(result);
 }
 
-// In the design font where the caption fits its box, else in the same
-// face at the largest smaller size in half points that fits, and only
-// below panels::kSmallestCaptionPoints with its middle replaced by "…";
-// a copy of any part of a cut caption then gives the whole caption.
+// Fitted to its box by the rule every front end follows (panels/fit.h),
+// measured in GDI: a copy of any part of a cut caption then gives the
+// whole caption.
 void Panel::fit(Result &result)
 {
+    const Control &control = *result.control;
+    const UINT dpi = fonts_.dpi();
+    const RECT box = pixels(control.at, dpi);
     if (result.caption.empty()) {
-        // Nothing to measure.
+        // Nothing to measure; the hidden echo keeps its design caption
+        // until the first result.
+        if (control.kind == Kind::Echo)
+            return;
         setFont(result, nullptr);
         SetWindowTextW(result.window, L"");
         setTooltip(result, false);
         return;
     }
-    RECT box;
-    GetClientRect(result.window, &box);
-    const int room = box.right - box.left;
-    const HDC dc = GetDC(result.window);
-    const double designPoints = fonts_.points(result.role);
-    const int designWidth = textWidth(dc, fonts_.font(result.role), result.caption);
+    const RECT room = pixels(panels::captionRoom(table_, control), dpi);
+    const double designPoints = fonts_.points(control.font);
 
-    HFONT fitted = nullptr;
-    std::wstring shown = result.caption;
-    if (designWidth > room) {
-        // Widths grow almost in proportion to the size: start half a point
-        // above the proportional guess and step down.
-        double points = std::floor(designPoints * room / designWidth * 2) / 2 + 0.5;
-        points = std::min(points, designPoints - 0.5);
-        for (;;) {
-            fitted = fonts_.create(result.role, std::max(points, panels::kSmallestCaptionPoints));
-            if (points < panels::kSmallestCaptionPoints || textWidth(dc, fitted, result.caption) <= room)
-                break;
-            DeleteObject(fitted);
-            points -= 0.5;
-        }
-        if (points < panels::kSmallestCaptionPoints)
-            shown = elideMiddle(dc, fitted, result.caption, room);
-    }
+    // One font per size tried, the one chosen kept.
+    std::map<double, HFONT> sizes;
+    const HDC dc = GetDC(result.window);
+    const auto fontAt = [&](double points) {
+        if (points == designPoints)
+            return fonts_.font(control.font);
+        HFONT &font = sizes[points];
+        if (!font)
+            font = fonts_.create(control.font, points);
+        return font;
+    };
+    panels::TextMeasure measure;
+    measure.width = [&](std::string_view text, double points) {
+        const HGDIOBJ old = SelectObject(dc, fontAt(points));
+        const std::wstring wide = widen(text);
+        SIZE size {};
+        GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+        SelectObject(dc, old);
+        return double(size.cx);
+    };
+    // An edit control sets its lines the font's height apart.
+    measure.lineHeight = [&](double points) {
+        const HGDIOBJ old = SelectObject(dc, fontAt(points));
+        TEXTMETRICW metrics {};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        return double(metrics.tmHeight);
+    };
+    const panels::FittedCaption fitted = panels::fitCaption(narrow(result.caption), designPoints,
+        room.right - room.left, room.bottom - room.top, panels::captionWraps(control.kind), measure);
+    const int lineHeight = int(measure.lineHeight(fitted.points));
     ReleaseDC(result.window, dc);
 
-    setFont(result, fitted);
+    HFONT chosen = nullptr;
+    for (const auto &[points, font] : sizes) {
+        if (points == fitted.points)
+            chosen = font;
+        else
+            DeleteObject(font);
+    }
+    std::wstring shown;
+    for (const std::string &line : fitted.lines)
+        shown += (shown.empty() ? L"" : L"\r\n") + widen(line);
+
+    setFont(result, chosen);
+    if (panels::captionWraps(control.kind)) {
+        // The echo grows down by the lines it takes.
+        const int height
+            = std::clamp(int(fitted.lines.size()) * lineHeight, int(box.bottom - box.top), int(room.bottom - room.top));
+        MoveWindow(result.window, box.left, box.top, box.right - box.left, height, TRUE);
+    }
     SetWindowTextW(result.window, shown.c_str());
-    setTooltip(result, shown != result.caption);
+    result.cut = fitted.cut;
+    setTooltip(result, fitted.cut);
 }
 
 void Panel::setTooltip(const Result &result, bool cut)
@@ -303,8 +309,8 @@ void Panel::setTooltip(const Result &result, bool cut)
 // The design font, or a fitted one that the result then owns.
 void Panel::setFont(Result &result, HFONT fitted)
 {
-    SendMessageW(
-        result.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted ? fitted : fonts_.font(result.role)), FALSE);
+    SendMessageW(result.window, WM_SETFONT,
+        reinterpret_cast<WPARAM>(fitted ? fitted : fonts_.font(result.control->font)), FALSE);
     // A new font brings the field's default margins back; a result is
     // measured against its whole box.
     SendMessageW(result.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -328,12 +334,19 @@ LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPA
     const auto *panel = reinterpret_cast<const Panel *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_COPY) {
         // A part of a number cut short is no use elsewhere: copy it whole.
+        // A part of a wrapped one is copied without its line breaks.
         const Result *result = panel->resultOf(window);
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        if (result && start != end && windowText(window) != result->caption) {
-            copyToClipboard(window, result->caption);
+        const std::wstring shown = windowText(window);
+        if (result && start < end && shown != result->caption) {
+            std::wstring part = shown.substr(start, end - start);
+            if (result->cut)
+                part = result->caption;
+            part.erase(std::remove_if(part.begin(), part.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
+                part.end());
+            copyToClipboard(window, part);
             return 0;
         }
     }

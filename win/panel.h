@@ -44,9 +44,11 @@ private:
     // it can be selected and copied, fitted to its box.
     struct Result {
         HWND window;
-        panels::FontRole role;
+        const panels::Control *control;
         std::wstring caption;
         HFONT fitted = nullptr;
+        // Its middle given way to "…".
+        bool cut = false;
     };
 
     void onCommand(WORD code, HWND control);

@@ -81,6 +81,28 @@ std::wstring text(HWND window)
     return out;
 }
 
+// A wrapped echo's text as one line: the window breaks its lines with
+// CR LF; a line end the user typed shows as a space.
+std::wstring unwrapped(std::wstring text)
+{
+    for (std::size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;)
+        text.erase(at, 2);
+    return text;
+}
+
+std::wstring clipboardText()
+{
+    std::wstring copied;
+    if (OpenClipboard(nullptr)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t *>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return copied;
+}
+
 void setText(HWND window, const std::wstring &value)
 {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
@@ -439,7 +461,7 @@ int runCases()
             answer += ']';
             if (echo && IsWindowVisible(echo)) {
                 answer += ",\"echo\":";
-                quote(answer, narrow(text(echo)));
+                quote(answer, narrow(unwrapped(text(echo))));
             }
         }
         answer += '}';
@@ -656,13 +678,34 @@ int runState(const std::string &expectedClient)
             "a long result is set smaller, not below 6 points");
     }
     window.choose("SPLDecay");
-    const std::wstring typed = L"000000000000000000000000010";
+    // The echo wraps onto further lines at its design size before it
+    // shrinks, and copies without the breaks it was given.
+    const int design = -MulDiv(120, int(dpi), 720);
+    for (const std::wstring typed : {L"１２３．２５", L"123.25", L"1.23456789012345"}) {
+        setText(window.named(1, "Text3"), L"90");
+        setText(window.named(1, "Text4"), typed);
+        SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+        const std::wstring shown = text(window.named(1, "Label6"));
+        check(shown.find(L"\r\n") != std::wstring::npos && unwrapped(shown) == typed + L"米",
+            "an echo too wide for one line wraps whole", shown, typed + L"米");
+        const Font *font = window.state().fontOf(1, fieldIndex(1, "Label6"));
+        check(font && font->height == design, "a wrapped echo keeps its design size");
+        RECT box;
+        GetWindowRect(window.named(1, "Label6"), &box);
+        check(box.bottom - box.top > MulDiv(375, int(dpi), 1440), "a wrapped echo grows downward");
+    }
+    SendMessageW(window.named(1, "Label6"), EM_SETSEL, 0, WPARAM(-1));
+    SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
+    checkText(clipboardText(), L"1.23456789012345米", "a wrapped echo copies without line breaks");
+
+    // Too long for its room even at 6 points: its middle gives way to "…".
+    const std::wstring typed = L"1" + std::wstring(300, L'0');
     setText(window.named(1, "Text4"), typed);
     SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
-    const std::wstring echo = text(window.named(1, "Label6"));
-    check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"0000", 0) == 0 && echo.size() > 4
-            && echo.substr(echo.size() - 3) == L"10米",
-        "an echo too wide at 6 points loses its middle to \u2026", echo, L"0000…10米");
+    const std::wstring echo = unwrapped(text(window.named(1, "Label6")));
+    check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"1000", 0) == 0 && echo.size() > 4
+            && echo.substr(echo.size() - 4) == L"000米",
+        "an echo too long at 6 points loses its middle to \u2026", echo, L"1000…000米");
     {
         const State cut = window.state();
         const Font *font = cut.fontOf(1, fieldIndex(1, "Label6"));
@@ -672,14 +715,7 @@ int runState(const std::string &expectedClient)
     }
     SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
-    std::wstring copied;
-    if (OpenClipboard(nullptr)) {
-        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            copied = static_cast<const wchar_t *>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    const std::wstring copied = clipboardText();
     checkText(copied, typed + L"米", "any part of a cut echo copies whole");
     setText(window.named(1, "Text4"), L"10");
     SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
@@ -704,6 +740,25 @@ int runState(const std::string &expectedClient)
         checkText(
             std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
     }
+
+    // A paste cut to the longest a field may be is said, once.
+    setText(window.named(0, "Text1(0)"), L"");
+    const std::wstring pasted(40000, L'9');
+    int boxes = 0;
+    Box cutBox;
+    pressAndAnswer(
+        [&] {
+            SendMessageW(window.named(0, "Text1(0)"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        },
+        [&](HWND box) {
+            ++boxes;
+            cutBox = readBox(box);
+            closeBox(box);
+        });
+    check(boxes == 1, "a paste cut short is said once");
+    checkText(cutBox.texts.empty() ? L"" : cutBox.texts.front(), L"粘贴的内容超过32767个字符，超出部分已舍去。",
+        "the message for a paste cut short");
+    checkText(std::to_wstring(text(window.named(0, "Text1(0)")).size()), L"32767", "the field keeps 32767 characters");
 
     // A refusal changes nothing.
     setText(window.named(0, "Text1(0)"), L"");
