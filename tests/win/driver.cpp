@@ -11,6 +11,7 @@
 // focus) comes from statehook.dll, loaded into Kelvane's process.
 #include "calc/calculations.h"
 #include "panels/table.h"
+#include "tests/support/cases.h"
 #include "win/ids.h"
 #include "win/text.h"
 
@@ -336,64 +337,6 @@ HWND focusOf(DWORD thread)
 
 // --- cases ---
 
-void appendUtf8(std::string &out, unsigned code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
-std::string unescape(const std::string &text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        if (c == 'n')
-            out += '\n';
-        else if (c == 'r')
-            out += '\r';
-        else if (c == 't')
-            out += '\t';
-        else if (c == 'u' && i + 4 < text.size()) {
-            appendUtf8(out, unsigned(std::stoul(text.substr(i + 1, 4), nullptr, 16)));
-            i += 4;
-        } else
-            out += c;
-    }
-    return out;
-}
-
-// As web/module.cpp writes its answers.
-void quote(std::string &out, const std::string &text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 int runCases()
 {
     const Window window;
@@ -404,11 +347,7 @@ int runCases()
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            parts.push_back(unescape(line.substr(start, tab - start)));
-        parts.push_back(unescape(line.substr(start)));
+        const std::vector<std::string> parts = testsupport::caseParts(line);
 
         std::size_t index = 0;
         while (index < tables.size() && tables[index].calculation->command != parts[0])
@@ -448,7 +387,7 @@ int runCases()
             [&](HWND box) {
                 const Box read = readBox(box);
                 answer += "\"refusal\":";
-                quote(answer, read.texts.empty() ? "" : narrow(read.texts.front()));
+                testsupport::quote(answer, read.texts.empty() ? "" : narrow(read.texts.front()));
                 closeBox(box);
             });
         if (!refused) {
@@ -456,12 +395,12 @@ int runCases()
             for (std::size_t i = 0; i < results.size(); ++i) {
                 if (i)
                     answer += ',';
-                quote(answer, narrow(text(results[i])));
+                testsupport::quote(answer, narrow(text(results[i])));
             }
             answer += ']';
             if (echo && IsWindowVisible(echo)) {
                 answer += ",\"echo\":";
-                quote(answer, narrow(unwrapped(text(echo))));
+                testsupport::quote(answer, narrow(unwrapped(text(echo))));
             }
         }
         answer += '}';

@@ -1,0 +1,82 @@
+#pragma once
+
+// The lines of tests/web/cases.txt: a command, then each field's text, all
+// separated by tabs, with \n, \r, \t, \uXXXX and \\ escapes. Read alike by
+// every program that answers them, so their answers can be compared.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+inline void appendUtf8(std::string &out, unsigned code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+inline std::string unescape(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
+        else if (c == 'u' && i + 4 < text.size()) {
+            appendUtf8(out, unsigned(std::stoul(text.substr(i + 1, 4), nullptr, 16)));
+            i += 4;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+// The command and the fields' texts of one case.
+inline std::vector<std::string> caseParts(const std::string &line)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        parts.push_back(unescape(line.substr(start, tab - start)));
+    parts.push_back(unescape(line.substr(start)));
+    return parts;
+}
+
+// A JSON string as the web page's module writes it: quotes, backslashes
+// and control characters escaped, the rest the UTF-8 it is.
+inline void quote(std::string &out, const std::string &text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace testsupport
