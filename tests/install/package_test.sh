@@ -26,12 +26,17 @@ echo "== lintian"
 # lintian will not vouch for a run as root; the packages are world-readable.
 # (--show-overrides would make lintian 2.116 exit 2 whatever it finds.)
 # The .changes names the source package and both binary packages.
-lint=(lintian --fail-on error,warning --display-info "$out"/kelvane_*_amd64.changes)
-chmod -R a+rX "$out"
+changes=$(basename "$(ls "$out"/kelvane_*_amd64.changes)")
+lint=(lintian --fail-on error,warning --display-info "$changes")
 if [ "$(id -u)" -eq 0 ]; then
-  runuser -u nobody -- env HOME=/nonexistent "${lint[@]}"
+  # As nobody, who may not reach a checkout in a private home: on a copy
+  # of the packages in a folder of the test's own.
+  mkdir "$work/lint"
+  cp "$out"/kelvane* "$work/lint/"
+  chmod -R a+rX "$work"
+  (cd "$work/lint" && runuser -u nobody -- env HOME=/nonexistent "${lint[@]}")
 else
-  "${lint[@]}"
+  (cd "$out" && "${lint[@]}")
 fi
 echo "lintian: no error, no warning"
 for overrides in "$source"/debian/*lintian-overrides "$source"/debian/source/lintian-overrides; do

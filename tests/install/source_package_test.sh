@@ -12,6 +12,13 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
+if [ "$(id -u)" -eq 0 ]; then
+  # Built as nobody, who may not reach a checkout in a private home: in a
+  # folder of the test's own that nobody owns, its build log kept here.
+  log_dir=$work
+  work=$(mktemp -d /tmp/kelvane-source.XXXXXX)
+  trap 'cp "$work/build.log" "$log_dir/" 2>/dev/null; rm -rf "$work"' EXIT
+fi
 
 copy() {
   mkdir -p "$2"
