@@ -52,7 +52,36 @@
       return pending.splice(0);
     },
   };
-  if (form.firstChild) fit();
+  // The first fit, before the window is laid out, from its size as the
+  // tables and kelvane.css give it: the client, the title bar (22 px), the
+  // menu bar (20 px and its 1 px rule), the 1 px border. Measured first, it
+  // would be laid out twice, unzoomed and zoomed, every caption shaped and
+  // every font asked for at both sizes. The screen is measured with the
+  // window out of the layout; the window, laid out once, is then measured
+  // round the client, and fitted again if it came out another size (a menu
+  // bar wider than the client). Borders are whole pixels: each may be up
+  // to a pixel from its zoomed width.
+  function fitUnlaidOut() {
+    const client = form.querySelector('.client');
+    const width = parseFloat(client?.style.width);
+    const height = parseFloat(client?.style.height);
+    if (coarse.matches || !(width > 0 && height > 0)) {
+      fit();
+      return;
+    }
+    form.style.display = 'none';
+    const room = [document.documentElement.clientWidth - 16, document.documentElement.clientHeight - 16];
+    form.style.display = '';
+    const zoom = Math.min(2, room[0] / (width + 2), room[1] / (height + 22 + 21 + 2));
+    form.style.zoom = String(zoom);
+    const outer = form.getBoundingClientRect();
+    const inner = client.getBoundingClientRect();
+    const slack = 3 * Math.max(1, zoom);
+    if (Math.abs(outer.width - inner.width - 2 * zoom) > slack
+        || Math.abs(outer.height - inner.height - (22 + 21 + 2) * zoom) > slack) fit();
+  }
+
+  if (form.firstChild) fitUnlaidOut();
   addEventListener('resize', fit);
   coarse.addEventListener('change', fit);
 })();
