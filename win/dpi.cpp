@@ -28,6 +28,8 @@ const ForDpi &forDpi()
     return functions;
 }
 
+} // namespace
+
 UINT systemDpi()
 {
     const HDC screen = GetDC(nullptr);
@@ -35,8 +37,6 @@ UINT systemDpi()
     ReleaseDC(nullptr, screen);
     return UINT(dpi);
 }
-
-} // namespace
 
 int pixels(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
 

@@ -15,6 +15,8 @@ RECT pixels(const panels::Twips &at, UINT dpi);
 // and 8.1 one DPI for the whole session. The newer functions are looked
 // up when first needed, so the program starts on both.
 UINT windowDpi(HWND window);
+// The session's DPI, which a new window has unless its monitor's differs.
+UINT systemDpi();
 RECT windowRectFor(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 // The system's message font (the default for fields and frames) at a DPI.
 LOGFONTW messageFont(UINT dpi);

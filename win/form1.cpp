@@ -5,7 +5,6 @@
 #include "win/messagebox.h"
 #include "win/text.h"
 
-
 namespace win {
 
 namespace {
@@ -45,8 +44,14 @@ bool Form1::registerClass(HINSTANCE instance)
 HWND Form1::create(HINSTANCE instance)
 {
     const std::wstring title = widen(panels::windowTitle());
-    return CreateWindowExW(kExStyle, kMainClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-        CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    // Made with its menu bar and at its size at the session's DPI, so that
+    // it is not framed or sized again before it is shown unless its
+    // monitor's DPI differs: each time costs the menu bar's measuring.
+    const UINT dpi = systemDpi();
+    const RECT frame
+        = windowRectFor({pixels(panels::kClientWidth, dpi), pixels(panels::kClientHeight, dpi)}, kStyle, kExStyle, dpi);
+    return CreateWindowExW(kExStyle, kMainClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+        frame.right - frame.left, frame.bottom - frame.top, nullptr, createMenus(), instance, nullptr);
 }
 
 Form1::Form1(HWND window)
@@ -115,14 +120,13 @@ void Form1::onCreate()
 {
     fonts_.setDpi(windowDpi(window_));
     panels_.resize(panels::panelTables().size());
-    createMenus();
     // Panels are built when first shown, so start-up builds only this one.
     ShowWindow(buildPanel(0).window(), SW_SHOWNA);
     focus_ = panels_.front()->firstField();
     fitClientArea();
 }
 
-void Form1::createMenus()
+HMENU Form1::createMenus()
 {
     const HMENU bar = CreateMenu();
     WORD id = kFirstCommandId;
@@ -143,7 +147,7 @@ void Form1::createMenus()
         const std::wstring caption = widen(heading.caption);
         AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), caption.c_str());
     }
-    SetMenu(window_, bar);
+    return bar;
 }
 
 Panel &Form1::buildPanel(std::size_t index)
@@ -209,7 +213,11 @@ void Form1::fitClientArea()
     const SIZE client {pixels(panels::kClientWidth, dpi), pixels(panels::kClientHeight, dpi)};
     const RECT frame = windowRectFor(client, kStyle, kExStyle, dpi);
     SIZE size {frame.right - frame.left, frame.bottom - frame.top};
-    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Made at this size, it is not sized again.
+    RECT now;
+    GetWindowRect(window_, &now);
+    if (now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+        SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar too wide for the window takes two lines, which the frame
     // reckoning above does not know, and the frame itself may keep the
     // metrics of the DPI the window started at.

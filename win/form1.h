@@ -28,7 +28,7 @@ private:
     void onCommand(WORD id);
     void onDpiChanged(UINT dpi, const RECT &suggested);
     void onActivate(bool active);
-    void createMenus();
+    static HMENU createMenus();
     Panel &buildPanel(std::size_t index);
     void showPanel(std::size_t index);
     // Sizes the window so that its client area, below the menu bar however

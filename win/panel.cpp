@@ -37,7 +37,7 @@ void copyToClipboard(HWND owner, const std::wstring &text)
     CloseClipboard();
 }
 
-HWND createControl(const Control &control, std::size_t index, HWND parent)
+HWND createControl(const Control &control, std::size_t index, HWND parent, const RECT &at)
 {
     const wchar_t *windowClass = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
@@ -69,8 +69,9 @@ HWND createControl(const Control &control, std::size_t index, HWND parent)
         break;
     }
     const std::wstring caption = control.kind == Kind::Result ? std::wstring() : widen(control.caption);
-    return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, parent,
-        reinterpret_cast<HMENU>(INT_PTR(controlId(index))), GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, at.left, at.top, at.right - at.left,
+        at.bottom - at.top, parent, reinterpret_cast<HMENU>(INT_PTR(controlId(index))), GetModuleHandleW(nullptr),
+        nullptr);
 }
 
 } // namespace
@@ -92,16 +93,25 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
     , calculation_(*table.calculation)
     , fonts_(fonts)
 {
+    // Each window is made where layOut would put it, in its font: the
+    // results are empty, so there is nothing to fit, and moving and
+    // refonting every control again is start-up time spent for nothing.
+    const UINT dpi = fonts_.dpi();
+    const RECT place = pixels(panels::kPanelPlace, dpi);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
     const std::wstring caption = widen(table.caption);
     // Tab and the dialog keys go on into the panel's controls.
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(), WS_CHILD, 0, 0, 0, 0, parent,
-        reinterpret_cast<HMENU>(INT_PTR(panelId(index))), GetModuleHandleW(nullptr), this);
-    frame_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(INT_PTR(kFrameId)), GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(), WS_CHILD, place.left, place.top, width,
+        height, parent, reinterpret_cast<HMENU>(INT_PTR(panelId(index))), GetModuleHandleW(nullptr), this);
+    frame_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, width, height,
+        window_, reinterpret_cast<HMENU>(INT_PTR(kFrameId)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(panels::FontRole::Default)), FALSE);
 
     for (std::size_t i = 0; i < table.controls.size(); ++i) {
         const Control &control = table.controls[i];
-        const HWND child = createControl(control, i, window_);
+        const HWND child = createControl(control, i, window_, pixels(control.at, dpi));
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control.font)), FALSE);
         controls_.push_back(child);
         switch (control.kind) {
         case Kind::Field:
@@ -111,9 +121,11 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
                 resetting_ = child;
             break;
         case Kind::Result:
+            // Measured against its whole box, as setFont leaves it.
+            SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+            [[fallthrough]];
         case Kind::Echo:
-            (control.kind == Kind::Result ? results_ : echo_)
-                .push_back({child, &control, L""});
+            (control.kind == Kind::Result ? results_ : echo_).push_back({child, &control, L""});
             SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             editProc_ = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(resultProc)));
@@ -125,7 +137,6 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
             break;
         }
     }
-    layOut();
 }
 
 Panel::~Panel()
