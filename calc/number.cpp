@@ -325,10 +325,6 @@ std::string resultText(double rounded, std::string_view unit)
     return out + std::string(unit);
 }
 
-} // namespace calc
-
-namespace calc {
-
 std::string withoutInvisible(std::string_view text)
 {
     std::string out;

@@ -6,6 +6,7 @@
 #include "calc/number.h"
 #include "panels/fit.h"
 #include "panels/table.h"
+#include "web/json.h"
 
 #include <cstdio>
 #include <string>
@@ -27,26 +28,7 @@ namespace {
 
 std::string answer;
 
-// A JSON string: quotes, backslashes and control characters escaped, the
-// rest passed through as the UTF-8 it is.
-void quote(std::string &out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using web::quote;
 
 template <typename List, typename Write> void array(std::string &out, const List &items, Write write)
 {
@@ -129,8 +111,6 @@ std::string layout()
     out += '[' + std::to_string(panels::kClientWidth) + ',' + std::to_string(panels::kClientHeight) + ']';
     key(out, "panelPlace");
     twips(out, panels::kPanelPlace);
-    key(out, "smallestCaptionPoints");
-    out += number(panels::kSmallestCaptionPoints);
     key(out, "maxFieldLength");
     out += std::to_string(calc::kMaxFieldLength);
     key(out, "fieldCutMessage");

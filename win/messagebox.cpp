@@ -4,6 +4,7 @@
 #include "win/dpi.h"
 #include "win/ids.h"
 #include "win/text.h"
+#include "win/windowclass.h"
 
 #include <algorithm>
 #include <string>
@@ -152,14 +153,8 @@ void MessageBox::run()
 
 bool registerMessageBoxClass(HINSTANCE instance)
 {
-    WNDCLASSEXW windowClass {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = MessageBox::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kMessageBoxClass;
-    return RegisterClassExW(&windowClass) != 0;
+    WNDCLASSEXW description = windowClass(instance, MessageBox::windowProc, kMessageBoxClass);
+    return RegisterClassExW(&description) != 0;
 }
 
 void showMessage(HWND owner, std::wstring_view text)

@@ -8,9 +8,9 @@
 #include "win/ids.h"
 #include "win/messagebox.h"
 #include "win/text.h"
+#include "win/windowclass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include <commctrl.h>
@@ -78,14 +78,8 @@ HWND createControl(const Control &control, std::size_t index, HWND parent, const
 
 bool registerPanelClass(HINSTANCE instance)
 {
-    WNDCLASSEXW windowClass {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Panel::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kPanelClass;
-    return RegisterClassExW(&windowClass) != 0;
+    WNDCLASSEXW description = windowClass(instance, Panel::windowProc, kPanelClass);
+    return RegisterClassExW(&description) != 0;
 }
 
 Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts)

@@ -3,7 +3,6 @@
 // The lines of tests/web/cases.txt: a command, then each field's text, all
 // separated by tabs, with \n, \r, \t, \uXXXX and \\ escapes. Read alike by
 // every program that answers them, so their answers can be compared.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,27 +55,6 @@ inline std::vector<std::string> caseParts(const std::string &line)
         parts.push_back(unescape(line.substr(start, tab - start)));
     parts.push_back(unescape(line.substr(start)));
     return parts;
-}
-
-// A JSON string as the web page's module writes it: quotes, backslashes
-// and control characters escaped, the rest the UTF-8 it is.
-inline void quote(std::string &out, const std::string &text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 } // namespace testsupport

@@ -10,18 +10,14 @@ core; and the page after the server has gone.
 The window's title must be "Kelvane V" and VERSION; the offline cache must
 hold every file of SITE-DIR but the UNCACHED-FILEs.
 """
-import functools
-import http.server
 import os
 import re
 import sys
 import tempfile
-import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
-from selenium.common.exceptions import WebDriverException
+from webpage import Server, wait  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -34,33 +30,6 @@ failures = []
 def check(what, actual, expected):
     if actual != expected:
         failures.append(f"{what}: {actual!r}, expected {expected!r}")
-
-
-class Server:
-    def __init__(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=SITE))
-        self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-def wait(probe, what, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-            if value:
-                return value
-        except WebDriverException:
-            pass
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class Page:
@@ -386,7 +355,7 @@ def offline(driver, server):
 
 def main():
     with tempfile.TemporaryDirectory() as profile:
-        server = Server()
+        server = Server(SITE)
         driver = browser(profile)
         try:
             for part in (start_state, switching, panels, reset_echo_keys, echoes, same_answers_as_native):

@@ -12,6 +12,7 @@
 #include "calc/calculations.h"
 #include "panels/table.h"
 #include "tests/support/cases.h"
+#include "web/json.h"
 #include "win/ids.h"
 #include "win/text.h"
 
@@ -387,7 +388,7 @@ int runCases()
             [&](HWND box) {
                 const Box read = readBox(box);
                 answer += "\"refusal\":";
-                testsupport::quote(answer, read.texts.empty() ? "" : narrow(read.texts.front()));
+                web::quote(answer, read.texts.empty() ? "" : narrow(read.texts.front()));
                 closeBox(box);
             });
         if (!refused) {
@@ -395,12 +396,12 @@ int runCases()
             for (std::size_t i = 0; i < results.size(); ++i) {
                 if (i)
                     answer += ',';
-                testsupport::quote(answer, narrow(text(results[i])));
+                web::quote(answer, narrow(text(results[i])));
             }
             answer += ']';
             if (echo && IsWindowVisible(echo)) {
                 answer += ",\"echo\":";
-                testsupport::quote(answer, narrow(unwrapped(text(echo))));
+                web::quote(answer, narrow(unwrapped(text(echo))));
             }
         }
         answer += '}';
