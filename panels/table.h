@@ -92,8 +92,15 @@ inline constexpr std::string_view kAboutCommand = "ver";
 // Windows and Apple systems give the same face, then Debian's font; a Kai
 // caption then falls back on the Song faces, whose glyphs are as wide,
 // and every caption on the other Chinese faces Debian may have instead.
+// The page names the same faces in another order, each face's Debian font
+// right after the layout's name and before the other systems' names: a
+// browser looks up each name in turn before its first paint, and each name
+// not installed costs it a lookup, where the desktop programs pick from
+// the installed faces. A machine with one system's faces shows the same
+// face either way.
 struct CaptionFont {
     const std::vector<const char *> &faces;
+    const std::vector<const char *> &pageFaces;
     double points;
 };
 // Every role but Default, which is the system's font and has none: asking

@@ -186,16 +186,56 @@ const std::vector<Heading> &menuBar()
 
 namespace {
 
-const std::vector<const char *> kSongFaces {"宋体", "SimSun", "Songti SC", "STSong", "AR PL UMing CN",
-    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+// Each face the captions are designed in: the name the layout gives it,
+// the names current Windows and Apple systems give the same face, and the
+// free face Debian has in its place.
+struct Face {
+    const char *name;
+    std::vector<const char *> otherSystems;
+    const char *debian;
+};
+const Face kKai {"楷体_GB2312", {"楷体", "KaiTi", "Kaiti SC", "STKaiti"}, "AR PL UKai CN"};
+const Face kSong {"宋体", {"SimSun", "Songti SC", "STSong"}, "AR PL UMing CN"};
+// The other Chinese faces Debian may have instead.
+const std::vector<const char *> kOtherDebianFaces {"Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
+    "WenQuanYi Micro Hei"};
 
-std::vector<const char *> kaiThenSong()
+void add(std::vector<const char *> &to, const std::vector<const char *> &faces)
 {
-    std::vector<const char *> faces {"楷体_GB2312", "楷体", "KaiTi", "Kaiti SC", "STKaiti", "AR PL UKai CN"};
-    faces.insert(faces.end(), kSongFaces.begin(), kSongFaces.end());
-    return faces;
+    to.insert(to.end(), faces.begin(), faces.end());
 }
-const std::vector<const char *> kKaiFaces = kaiThenSong();
+
+// The desktop programs' order: each face under all its names, then the next.
+std::vector<const char *> desktopOrder(const std::vector<const Face *> &faces)
+{
+    std::vector<const char *> order;
+    for (const Face *face : faces) {
+        order.push_back(face->name);
+        add(order, face->otherSystems);
+        order.push_back(face->debian);
+    }
+    add(order, kOtherDebianFaces);
+    return order;
+}
+
+// The page's order: each face under the layout's name, then Debian's
+// face, then the other systems' names, then the next face.
+std::vector<const char *> pageOrder(const std::vector<const Face *> &faces)
+{
+    std::vector<const char *> order;
+    for (const Face *face : faces) {
+        order.push_back(face->name);
+        order.push_back(face->debian);
+        add(order, face->otherSystems);
+    }
+    add(order, kOtherDebianFaces);
+    return order;
+}
+
+const std::vector<const char *> kSongFaces = desktopOrder({&kSong});
+const std::vector<const char *> kKaiFaces = desktopOrder({&kKai, &kSong});
+const std::vector<const char *> kSongPageFaces = pageOrder({&kSong});
+const std::vector<const char *> kKaiPageFaces = pageOrder({&kKai, &kSong});
 
 } // namespace
 
@@ -203,13 +243,13 @@ CaptionFont captionFontOf(FontRole role)
 {
     switch (role) {
     case FontRole::Kai12:
-        return {kKaiFaces, 12};
+        return {kKaiFaces, kKaiPageFaces, 12};
     case FontRole::Kai105:
-        return {kKaiFaces, 10.5};
+        return {kKaiFaces, kKaiPageFaces, 10.5};
     case FontRole::Song12:
-        return {kSongFaces, 12};
+        return {kSongFaces, kSongPageFaces, 12};
     case FontRole::Song9:
-        return {kSongFaces, 9};
+        return {kSongFaces, kSongPageFaces, 9};
     case FontRole::Default:
         break;
     }

@@ -296,19 +296,6 @@ function build() {
   menubar.style.font = `${songMenu.points}pt ${songMenu.family}`;
   form.append(menubar);
 
-  const client = element('div', {class: 'client'});
-  client.style.width = `${px(layout.client[0])}px`;
-  client.style.height = `${px(layout.client[1])}px`;
-  form.append(client);
-
-  const panels = new Map();
-  for (const table of layout.panels) {
-    const built = buildPanel(table);
-    built.panel.hidden = table !== layout.panels[0];
-    client.append(built.panel);
-    panels.set(table.name, built);
-  }
-
   const commands = [];
   const headings = [];
   // Where the focus was before the menu bar had it: the About box gives it
@@ -380,15 +367,46 @@ function build() {
     if (!menubar.contains(event.target)) closeMenus();
   });
 
-  // The keyboard reaches the menu bar by F10, as on the desktop.
+  const client = element('div', {class: 'client'});
+  client.style.width = `${px(layout.client[0])}px`;
+  client.style.height = `${px(layout.client[1])}px`;
+  form.append(client);
+
+  // The panels come last: the page as built holds the window up to the
+  // first panel, and the others are made here anew (prerender.mjs).
+  const panels = new Map();
+  for (const table of layout.panels) {
+    const built = buildPanel(table);
+    built.panel.hidden = table !== layout.panels[0];
+    client.append(built.panel);
+    panels.set(table.name, built);
+  }
+
+  // The keyboard reaches the menu bar by F10, as on the desktop. In the
+  // touch layout (a tablet's keyboard) the commands are one open list: F10
+  // reaches the panel's own command, the arrows go along the list.
   const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
+  const listed = () => headings.flatMap(({menu}) => [...menu.querySelectorAll('button')]);
+  const alongList = (event) => {
+    const items = listed();
+    const at = items.indexOf(document.activeElement);
+    if (at < 0) return false;
+    const step = {ArrowRight: 1, ArrowDown: 1, ArrowLeft: items.length - 1, ArrowUp: items.length - 1}[event.key];
+    if (step) items[(at + step) % items.length].focus();
+    else if (event.key === 'Escape') visibleFirstField().focus();
+    else return false;
+    return true;
+  };
   document.addEventListener('keydown', (event) => {
     if (box.open) return;
     const index = headings.findIndex(({button, menu}) =>
       button === document.activeElement || menu.contains(document.activeElement));
     if (event.key === 'F10') {
       event.preventDefault();
-      headings[0].button.focus();
+      if (touching()) (commands.find((item) => item.getAttribute('aria-checked') === 'true') ?? listed()[0]).focus();
+      else headings[0].button.focus();
+    } else if (touching()) {
+      if (alongList(event)) event.preventDefault();
     } else if (index >= 0) {
       const {button, menu, open} = headings[index];
       const items = [...menu.querySelectorAll('button')];

@@ -126,7 +126,7 @@ std::string layout()
         key(out, fontName(role));
         out += "{";
         key(out, "faces");
-        strings(out, font.faces);
+        strings(out, font.pageFaces);
         key(out, "points");
         out += number(font.points);
         out += '}';

@@ -164,7 +164,7 @@ Object.assign(globalThis, {
     title: '',
     body: page,
     activeElement: page,
-    documentElement: {clientWidth: 0, clientHeight: 0, classList: new Element('html').classList},
+    documentElement: {clientWidth: 0, clientHeight: 0, classList: new Element('html').classList, style: {}},
     createElement: (tag) => new Element(tag),
     getElementById: (id) => page.querySelector(`[id="${id}"]`),
     addEventListener() {},
@@ -172,6 +172,9 @@ Object.assign(globalThis, {
   matchMedia: () => noMedia,
   addEventListener() {},
   requestAnimationFrame() {},
+  ResizeObserver: class {
+    observe() {}
+  },
   getSelection: () => null,
   Node: {ELEMENT_NODE: 1},
   kelvaneEarly: {fit() {}, takePending: () => []},
@@ -194,6 +197,14 @@ try {
 }
 if (form.hidden || !form.firstChild) throw new Error('prerender: kelvane.js built no window');
 
+// Only the start is written in, the window with its first panel: the
+// hidden panels, which kelvane.js makes last, it makes anew in the browser.
+// None of them can be shown before it runs.
+for (const panel of form.querySelectorAll('fieldset.panel')) {
+  if (!panel.hidden) continue;
+  panel.parent.childNodes.splice(panel.parent.childNodes.indexOf(panel), 1);
+  panel.parent = null;
+}
 const order = [...form.descendants()];
 form.dataset.order = created.filter((e) => form.contains(e) && e !== form).map((e) => order.indexOf(e)).join(' ');
 let text = fs.readFileSync(template, 'utf8');

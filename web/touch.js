@@ -23,6 +23,7 @@ export function followPointer({form, menubar, headings, refit}) {
   };
   apply();
   coarse.addEventListener('change', apply);
+  pinWhereRoom(menubar);
   // A calculation brings its results into view: on a small screen they may
   // be under the keyboard or below the bottom edge. They stand just above
   // the button.
@@ -31,4 +32,24 @@ export function followPointer({form, menubar, headings, refit}) {
       if (touching()) button.scrollIntoView({block: 'nearest'});
     });
   }
+}
+
+// Held upright, the list stays at the top of the screen as the panel
+// scrolls under it, so that any calculator is one tap away from the
+// results too; but only where it takes at most two fifths of the screen's
+// height. On a shorter screen, or with a larger font, it scrolls away with
+// the page: pinned, it would leave the field being typed in too little room
+// beside the keypad. (Held sideways, the list stands beside the panel.) A
+// field the focus moves to is scrolled to below the pinned list, not under it.
+function pinWhereRoom(menubar) {
+  const upright = matchMedia('(orientation: portrait)');
+  const pin = () => {
+    const pinned = touching() && upright.matches && menubar.offsetHeight <= 0.4 * innerHeight;
+    menubar.classList.toggle('pinned', pinned);
+    document.documentElement.style.scrollPaddingTop = pinned ? `${menubar.offsetHeight}px` : '';
+  };
+  pin();
+  addEventListener('resize', pin);
+  coarse.addEventListener('change', pin);
+  new ResizeObserver(pin).observe(menubar);
 }

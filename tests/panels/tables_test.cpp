@@ -84,4 +84,31 @@ TEST(Tables, CaptionFonts)
     EXPECT_DEATH(panels::captionFontOf(panels::FontRole::Default), "the system's font");
 }
 
+// The page's order names the same faces: the layout's name first, Debian's
+// font next, and a Kai caption still falls back on the Song faces only
+// after every name of the Kai face.
+TEST(Tables, PageFaceOrder)
+{
+    using Names = std::vector<std::string>;
+    for (const panels::FontRole role : {panels::FontRole::Kai12, panels::FontRole::Song12}) {
+        const panels::CaptionFont font = panels::captionFontOf(role);
+        const Names desktop(font.faces.begin(), font.faces.end());
+        const Names page(font.pageFaces.begin(), font.pageFaces.end());
+        Names sortedDesktop = desktop, sortedPage = page;
+        std::sort(sortedDesktop.begin(), sortedDesktop.end());
+        std::sort(sortedPage.begin(), sortedPage.end());
+        EXPECT_EQ(sortedPage, sortedDesktop);
+        ASSERT_GE(page.size(), 2U);
+        EXPECT_EQ(page[0], desktop[0]);
+        const auto song = [](const Names &names) {
+            Names before(names.begin(), std::find(names.begin(), names.end(), "宋体"));
+            std::sort(before.begin(), before.end());
+            return before;
+        };
+        EXPECT_EQ(song(page), song(desktop));
+    }
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Kai12).pageFaces[1], "AR PL UKai CN");
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Song9).pageFaces[1], "AR PL UMing CN");
+}
+
 } // namespace

@@ -205,6 +205,30 @@ def before_the_module(driver, url, server):
                     ["107dB", "100", True, "Text2", 1])
             finally:
                 early.quit()
+        # On a phone a command can be tapped before the module is in: its
+        # panel shows once it is, and what was typed in the first stays.
+        server.hold("core.wasm")
+        with tempfile.TemporaryDirectory() as profile:
+            early = browser(profile)
+            try:
+                emulate_phone(early, 360, 740)
+                early.execute_cdp_cmd("Page.navigate", {"url": url})
+                wait(lambda: early.execute_script(
+                    "return performance.getEntriesByType('paint').some(p => p.name === 'first-contentful-paint')"),
+                    "the first paint")
+                early.find_element(By.ID, "Text1(0)").send_keys("87")
+                tap(early, early.find_element(By.ID, "power"))
+                check("a tap before the module", early.execute_script(
+                    "return [window.kelvane === undefined, document.getElementById('Frame1').hidden]"), [True, False])
+                server.let_go("core.wasm")
+                wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
+                check("the tap answered once the module is in", early.execute_script(
+                    "return [[...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id),"
+                    " document.getElementById('Text1(0)').value, document.activeElement.id,"
+                    " document.getElementById('power').getAttribute('aria-checked')]"),
+                    [["Frame5"], "87", "Text6", "true"])
+            finally:
+                early.quit()
     finally:
         if "core.wasm" in server.held:
             server.let_go("core.wasm")

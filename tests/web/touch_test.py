@@ -4,7 +4,8 @@ emulation with a touch screen at 360x740 and 320x568, every tap a CDP touch
 event. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
-and Tab as in the window; sizes following the browser's font size; the
+and Tab as in the window; the keyboard; the list pinned where
+it leaves room; sizes following the browser's font size; the
 dark style; and axe-core's rules, light and dark.
 
     touch_test.py SITE-DIR AXE-MIN-JS
@@ -148,6 +149,48 @@ def window_rules(d, what):
     check(f"{what}: About changes no panel", visible_panels(d), ["Frame8"])
 
 
+def keyboard(d, what):
+    # A tablet's keyboard: F10 reaches the panel's own command, the arrows
+    # go along the whole list, Escape goes back to the panel.
+    tap(d, by_id(d, "yu"))
+    seen = []
+    for key in (Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.ARROW_UP, Keys.ARROW_DOWN, Keys.ESCAPE):
+        d.switch_to.active_element.send_keys(key)
+        seen.append(d.execute_script("return document.activeElement.id"))
+    check(f"{what}: F10, arrows, Escape", seen, ["yu", "power", "yu", "dBu", "yu", "Text13"])
+    d.switch_to.active_element.send_keys(Keys.F10)
+    for _ in range(4):
+        d.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+    check(f"{what}: the list goes round", [d.execute_script("return document.activeElement.id"), visible_panels(d)],
+          ["ver", ["Frame8"]])
+    d.switch_to.active_element.send_keys(Keys.ESCAPE)
+
+
+def pinned(d, what, expected):
+    # Upright, the list stays at the top where it leaves the panel room,
+    # so that a calculator is one tap away from the results too.
+    tap(d, by_id(d, "yu"))
+    check(f"{what}: list pinned", d.execute_script(
+        "return getComputedStyle(document.querySelector('.menubar')).position === 'sticky'"), expected)
+    if not expected:
+        return
+    check(f"{what}: Frame8 scrolls", d.execute_script(
+        "scrollTo(0, document.scrollingElement.scrollHeight); return scrollY > 0"), True)
+    check(f"{what}: every command in view at the bottom", d.execute_script(
+        "return arguments[0].every(id => { const r = document.getElementById(id).getBoundingClientRect();"
+        " return r.top >= 0 && r.bottom <= innerHeight; })", COMMANDS), True)
+    # Tab from the button at the bottom goes round to the first field: it
+    # comes into view below the list, not under it.
+    by_id(d, "Command7").send_keys(Keys.TAB)
+    check(f"{what}: a field tabbed to stands below the list", d.execute_script(
+        "const f = document.activeElement.getBoundingClientRect();"
+        "return [document.activeElement.id, f.top >= document.querySelector('.menubar').getBoundingClientRect().bottom]"),
+        ["Text13", True])
+    d.execute_script("scrollTo(0, document.scrollingElement.scrollHeight)")
+    tap(d, by_id(d, "SPLmax"))
+    check(f"{what}: one tap from the bottom", visible_panels(d), ["Frame1"])
+
+
 def font_size(d, what):
     # A larger browser font makes the whole layout larger.
     seen = d.execute_script(
@@ -185,7 +228,8 @@ def dark(d, url, what):
 def main():
     with tempfile.TemporaryDirectory() as temp:
         server = Server(SITE)
-        for width, height in ((360, 740), (320, 568)):
+        # The list takes a third of a 360x740 screen, over half of a 320x568.
+        for width, height, pin in ((360, 740, True), (320, 568, False)):
             what = f"{width}x{height}"
             driver = browser(os.path.join(temp, what))
             try:
@@ -195,8 +239,9 @@ def main():
                 check(f"{what}: a coarse pointer", driver.execute_script(
                     "return matchMedia('(pointer: coarse)').matches"), True)
                 accessible(driver, what)
-                for part in (calculators, window_rules, font_size):
+                for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
+                pinned(driver, what, pin)
                 dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)
             finally:
