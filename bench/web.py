@@ -131,6 +131,10 @@ def main():
         print(f"    {path:24} {size:7,d}")
     fcp, base = statistics.median(first), statistics.median(blank)
     print(f"  first paint: {fcp:.1f} ms; a blank page's: {base:.1f} ms; ratio {fcp / base:.2f}")
+    # The browser gives the first paint in steps of a few milliseconds, so
+    # a median moves by whole steps; the means show what lies between.
+    mean, mean_base = statistics.mean(first), statistics.mean(blank)
+    print(f"  means: {mean:.1f} ms and {mean_base:.1f} ms; ratio {mean / mean_base:.2f}")
     print(f"  the module bound to the window: {statistics.median(ready):.1f} ms")
     print(f"Later visit, from the offline cache, first paint: {statistics.median(later):.1f} ms")
     server.shutdown()

@@ -26,6 +26,8 @@ with tempfile.TemporaryDirectory() as profile:
         driver.find_element(By.ID, "Text3").send_keys("98")
         driver.find_element(By.ID, "Text4").send_keys("16" + Keys.ENTER)
         driver.execute_script("document.activeElement.blur(); scrollTo(0, 0)")
+        # A phone's scroll bar shows only while it scrolls.
+        driver.execute_cdp_cmd("Emulation.setScrollbarsHidden", {"hidden": True})
         shot = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
         with open(out, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
