@@ -205,37 +205,29 @@ void add(std::vector<const char *> &to, const std::vector<const char *> &faces)
     to.insert(to.end(), faces.begin(), faces.end());
 }
 
-// The desktop programs' order: each face under all its names, then the next.
-std::vector<const char *> desktopOrder(const std::vector<const Face *> &faces)
+// Each face under all its names, then the next face, then the other
+// faces Debian may have. The desktop programs name Debian's face last of
+// each face's names; the page names it right after the layout's name.
+enum class DebianFace { Last, Next };
+std::vector<const char *> namesOf(const std::vector<const Face *> &faces, DebianFace debian)
 {
     std::vector<const char *> order;
     for (const Face *face : faces) {
         order.push_back(face->name);
+        if (debian == DebianFace::Next)
+            order.push_back(face->debian);
         add(order, face->otherSystems);
-        order.push_back(face->debian);
+        if (debian == DebianFace::Last)
+            order.push_back(face->debian);
     }
     add(order, kOtherDebianFaces);
     return order;
 }
 
-// The page's order: each face under the layout's name, then Debian's
-// face, then the other systems' names, then the next face.
-std::vector<const char *> pageOrder(const std::vector<const Face *> &faces)
-{
-    std::vector<const char *> order;
-    for (const Face *face : faces) {
-        order.push_back(face->name);
-        order.push_back(face->debian);
-        add(order, face->otherSystems);
-    }
-    add(order, kOtherDebianFaces);
-    return order;
-}
-
-const std::vector<const char *> kSongFaces = desktopOrder({&kSong});
-const std::vector<const char *> kKaiFaces = desktopOrder({&kKai, &kSong});
-const std::vector<const char *> kSongPageFaces = pageOrder({&kSong});
-const std::vector<const char *> kKaiPageFaces = pageOrder({&kKai, &kSong});
+const std::vector<const char *> kSongFaces = namesOf({&kSong}, DebianFace::Last);
+const std::vector<const char *> kKaiFaces = namesOf({&kKai, &kSong}, DebianFace::Last);
+const std::vector<const char *> kSongPageFaces = namesOf({&kSong}, DebianFace::Next);
+const std::vector<const char *> kKaiPageFaces = namesOf({&kKai, &kSong}, DebianFace::Next);
 
 } // namespace
 

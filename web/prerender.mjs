@@ -25,6 +25,12 @@ class Text {
   }
 }
 
+// A node taken out of the tree it is in, if any.
+function detach(node) {
+  if (node.parent) node.parent.childNodes.splice(node.parent.childNodes.indexOf(node), 1);
+  node.parent = null;
+}
+
 class Element {
   constructor(tag) {
     this.localName = tag;
@@ -69,7 +75,7 @@ class Element {
   append(...nodes) {
     for (const node of nodes) {
       const child = typeof node === 'string' ? new Text(node) : node;
-      if (child.parent) child.parent.childNodes.splice(child.parent.childNodes.indexOf(child), 1);
+      detach(child);
       child.parent = this;
       this.childNodes.push(child);
     }
@@ -200,11 +206,7 @@ if (form.hidden || !form.firstChild) throw new Error('prerender: kelvane.js buil
 // Only the start is written in, the window with its first panel: the
 // hidden panels, which kelvane.js makes last, it makes anew in the browser.
 // None of them can be shown before it runs.
-for (const panel of form.querySelectorAll('fieldset.panel')) {
-  if (!panel.hidden) continue;
-  panel.parent.childNodes.splice(panel.parent.childNodes.indexOf(panel), 1);
-  panel.parent = null;
-}
+for (const panel of form.querySelectorAll('fieldset.panel')) if (panel.hidden) detach(panel);
 const order = [...form.descendants()];
 form.dataset.order = created.filter((e) => form.contains(e) && e !== form).map((e) => order.indexOf(e)).join(' ');
 let text = fs.readFileSync(template, 'utf8');

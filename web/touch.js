@@ -49,7 +49,8 @@ function pinWhereRoom(menubar) {
     document.documentElement.style.scrollPaddingTop = pinned ? `${menubar.offsetHeight}px` : '';
   };
   pin();
+  // The screen's height, or the list's own (which a change of pointer or
+  // of orientation changes too).
   addEventListener('resize', pin);
-  coarse.addEventListener('change', pin);
   new ResizeObserver(pin).observe(menubar);
 }

@@ -8,6 +8,7 @@ cannot run, and axe-core's rules.
 
     page_test.py SITE-DIR AXE-MIN-JS
 """
+import contextlib
 import os
 import struct
 import sys
@@ -174,64 +175,67 @@ def module_missing(temp, url, server):
     server.refused.clear()
 
 
-def before_the_module(driver, url, server):
-    # core.wasm held back: the window is painted from the page itself, and
-    # what is typed and pressed meanwhile is answered once the module is in.
+@contextlib.contextmanager
+def painted_early(url, server, phone=False):
+    """A new browser at the page, painted while core.wasm is held back;
+    let_in() lets the module in and waits for it."""
     server.hold("core.wasm")
     try:
         with tempfile.TemporaryDirectory() as profile:
             early = browser(profile)
             try:
+                if phone:
+                    emulate_phone(early, 360, 740)
                 early.execute_cdp_cmd("Page.navigate", {"url": url})
                 wait(lambda: early.execute_script(
                     "return performance.getEntriesByType('paint').some(p => p.name === 'first-contentful-paint')"),
                     "the first paint")
-                check("painted without the module", early.execute_script(
-                    "const r = document.getElementById('Text2').getBoundingClientRect();"
-                    "document.getElementById('Text2').marked = true;"
-                    "return [window.kelvane === undefined, r.width > 0 && r.height > 0,"
-                    " document.getElementById('Label3(0)').textContent, visualViewport.scale]"),
-                    [True, True, "最大声压级：", 1])
-                for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
-                    early.find_element(By.ID, field).send_keys(text)
-                check("nothing answers yet", early.execute_script(
-                    "return [window.kelvane === undefined, document.getElementById('Label4').textContent]"), [True, ""])
-                server.let_go("core.wasm")
-                wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
-                check("the press answered once the module is in", early.execute_script(
-                    "const t = document.getElementById('Text2');"
-                    "return [document.getElementById('Label4').textContent, t.value, t.marked === true,"
-                    " document.activeElement.id, document.querySelectorAll('[id=\"Text2\"]').length]"),
-                    ["107dB", "100", True, "Text2", 1])
-            finally:
-                early.quit()
-        # On a phone a command can be tapped before the module is in: its
-        # panel shows once it is, and what was typed in the first stays.
-        server.hold("core.wasm")
-        with tempfile.TemporaryDirectory() as profile:
-            early = browser(profile)
-            try:
-                emulate_phone(early, 360, 740)
-                early.execute_cdp_cmd("Page.navigate", {"url": url})
-                wait(lambda: early.execute_script(
-                    "return performance.getEntriesByType('paint').some(p => p.name === 'first-contentful-paint')"),
-                    "the first paint")
-                early.find_element(By.ID, "Text1(0)").send_keys("87")
-                tap(early, early.find_element(By.ID, "power"))
-                check("a tap before the module", early.execute_script(
-                    "return [window.kelvane === undefined, document.getElementById('Frame1').hidden]"), [True, False])
-                server.let_go("core.wasm")
-                wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
-                check("the tap answered once the module is in", early.execute_script(
-                    "return [[...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id),"
-                    " document.getElementById('Text1(0)').value, document.activeElement.id,"
-                    " document.getElementById('power').getAttribute('aria-checked')]"),
-                    [["Frame5"], "87", "Text6", "true"])
+
+                def let_in():
+                    server.let_go("core.wasm")
+                    wait(lambda: early.execute_script("return !!window.kelvane"), "the module")
+
+                yield early, let_in
             finally:
                 early.quit()
     finally:
         if "core.wasm" in server.held:
             server.let_go("core.wasm")
+
+
+def before_the_module(driver, url, server):
+    # core.wasm held back: the window is painted from the page itself, and
+    # what is typed and pressed meanwhile is answered once the module is in.
+    with painted_early(url, server) as (early, let_in):
+        check("painted without the module", early.execute_script(
+            "const r = document.getElementById('Text2').getBoundingClientRect();"
+            "document.getElementById('Text2').marked = true;"
+            "return [window.kelvane === undefined, r.width > 0 && r.height > 0,"
+            " document.getElementById('Label3(0)').textContent, visualViewport.scale]"),
+            [True, True, "最大声压级：", 1])
+        for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
+            early.find_element(By.ID, field).send_keys(text)
+        check("nothing answers yet", early.execute_script(
+            "return [window.kelvane === undefined, document.getElementById('Label4').textContent]"), [True, ""])
+        let_in()
+        check("the press answered once the module is in", early.execute_script(
+            "const t = document.getElementById('Text2');"
+            "return [document.getElementById('Label4').textContent, t.value, t.marked === true,"
+            " document.activeElement.id, document.querySelectorAll('[id=\"Text2\"]').length]"),
+            ["107dB", "100", True, "Text2", 1])
+    # On a phone a command can be tapped before the module is in: its panel
+    # shows once it is, and what was typed in the first stays.
+    with painted_early(url, server, phone=True) as (early, let_in):
+        early.find_element(By.ID, "Text1(0)").send_keys("87")
+        tap(early, early.find_element(By.ID, "power"))
+        check("a tap before the module", early.execute_script(
+            "return [window.kelvane === undefined, document.getElementById('Frame1').hidden]"), [True, False])
+        let_in()
+        check("the tap answered once the module is in", early.execute_script(
+            "return [[...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id),"
+            " document.getElementById('Text1(0)').value, document.activeElement.id,"
+            " document.getElementById('power').getAttribute('aria-checked')]"),
+            [["Frame5"], "87", "Text6", "true"])
 
 
 def main():
