@@ -93,11 +93,12 @@ inline constexpr std::string_view kAboutCommand = "ver";
 // caption then falls back on the Song faces, whose glyphs are as wide,
 // and every caption on the other Chinese faces Debian may have instead.
 // The page names the same faces in another order, each face's Debian font
-// right after the layout's name and before the other systems' names: a
-// browser looks up each name in turn before its first paint, and each name
-// not installed costs it a lookup, where the desktop programs pick from
-// the installed faces. A machine with one system's faces shows the same
-// face either way.
+// before the layout's name and the other systems' names: a browser looks
+// up each name in turn before its first paint, and on Debian each name
+// not installed costs it a round trip to the browser's font service,
+// where the desktop programs pick from the installed faces. A machine with
+// one system's faces shows the same face either way; one with both shows
+// Debian's on the page.
 struct CaptionFont {
     const std::vector<const char *> &faces;
     const std::vector<const char *> &pageFaces;

@@ -207,15 +207,15 @@ void add(std::vector<const char *> &to, const std::vector<const char *> &faces)
 
 // Each face under all its names, then the next face, then the other
 // faces Debian may have. The desktop programs name Debian's face last of
-// each face's names; the page names it right after the layout's name.
-enum class DebianFace { Last, Next };
+// each face's names; the page names it first.
+enum class DebianFace { First, Last };
 std::vector<const char *> namesOf(const std::vector<const Face *> &faces, DebianFace debian)
 {
     std::vector<const char *> order;
     for (const Face *face : faces) {
-        order.push_back(face->name);
-        if (debian == DebianFace::Next)
+        if (debian == DebianFace::First)
             order.push_back(face->debian);
+        order.push_back(face->name);
         add(order, face->otherSystems);
         if (debian == DebianFace::Last)
             order.push_back(face->debian);
@@ -226,8 +226,8 @@ std::vector<const char *> namesOf(const std::vector<const Face *> &faces, Debian
 
 const std::vector<const char *> kSongFaces = namesOf({&kSong}, DebianFace::Last);
 const std::vector<const char *> kKaiFaces = namesOf({&kKai, &kSong}, DebianFace::Last);
-const std::vector<const char *> kSongPageFaces = namesOf({&kSong}, DebianFace::Next);
-const std::vector<const char *> kKaiPageFaces = namesOf({&kKai, &kSong}, DebianFace::Next);
+const std::vector<const char *> kSongPageFaces = namesOf({&kSong}, DebianFace::First);
+const std::vector<const char *> kKaiPageFaces = namesOf({&kKai, &kSong}, DebianFace::First);
 
 } // namespace
 

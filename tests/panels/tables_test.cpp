@@ -84,31 +84,37 @@ TEST(Tables, CaptionFonts)
     EXPECT_DEATH(panels::captionFontOf(panels::FontRole::Default), "the system's font");
 }
 
-// The page's order names the same faces: the layout's name first, Debian's
-// font next, and a Kai caption still falls back on the Song faces only
-// after every name of the Kai face.
+// The page's order names the same faces: Debian's font first, the
+// layout's name next, and a Kai caption still falls back on the Song faces
+// only after every name of the Kai face.
 TEST(Tables, PageFaceOrder)
 {
     using Names = std::vector<std::string>;
+    const auto names = [](const std::vector<const char *> &faces) { return Names(faces.begin(), faces.end()); };
+    const auto sorted = [](Names list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
     for (const panels::FontRole role : {panels::FontRole::Kai12, panels::FontRole::Song12}) {
         const panels::CaptionFont font = panels::captionFontOf(role);
-        const Names desktop(font.faces.begin(), font.faces.end());
-        const Names page(font.pageFaces.begin(), font.pageFaces.end());
-        Names sortedDesktop = desktop, sortedPage = page;
-        std::sort(sortedDesktop.begin(), sortedDesktop.end());
-        std::sort(sortedPage.begin(), sortedPage.end());
-        EXPECT_EQ(sortedPage, sortedDesktop);
+        const Names desktop = names(font.faces), page = names(font.pageFaces);
+        EXPECT_EQ(sorted(page), sorted(desktop));
         ASSERT_GE(page.size(), 2U);
-        EXPECT_EQ(page[0], desktop[0]);
-        const auto song = [](const Names &names) {
-            Names before(names.begin(), std::find(names.begin(), names.end(), "宋体"));
-            std::sort(before.begin(), before.end());
-            return before;
-        };
-        EXPECT_EQ(song(page), song(desktop));
+        EXPECT_EQ(page[1], desktop[0]);
     }
-    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Kai12).pageFaces[1], "AR PL UKai CN");
-    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Song9).pageFaces[1], "AR PL UMing CN");
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Kai12).pageFaces[0], "AR PL UKai CN");
+    EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Song9).pageFaces[0], "AR PL UMing CN");
+
+    // The Kai face's names are those the Kai captions have and the Song
+    // captions lack; on the page they all come before any other.
+    const Names kai = names(panels::captionFontOf(panels::FontRole::Kai12).pageFaces);
+    const Names song = names(panels::captionFontOf(panels::FontRole::Song12).faces);
+    Names kaiOnly;
+    for (const std::string &name : kai)
+        if (std::find(song.begin(), song.end(), name) == song.end())
+            kaiOnly.push_back(name);
+    ASSERT_GE(kaiOnly.size(), 2U);
+    EXPECT_EQ(Names(kai.begin(), kai.begin() + static_cast<std::ptrdiff_t>(kaiOnly.size())), kaiOnly);
 }
 
 } // namespace
