@@ -4,9 +4,9 @@ emulation with a touch screen at 360x740 and 320x568, every tap a CDP touch
 event. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
-and Tab as in the window; the keyboard; the list pinned where
-it leaves room; sizes following the browser's font size; the
-dark style; and axe-core's rules, light and dark.
+and Tab as in the window; the keyboard; the list pinned where it leaves
+room; few sizes of face at start; sizes following the browser's font
+size; the dark style; and axe-core's rules, light and dark.
 
     touch_test.py SITE-DIR AXE-MIN-JS
 """
@@ -203,6 +203,18 @@ def font_size(d, what):
     check(f"{what}: at 24 px the fields, targets and captions grow", seen, [True, True, 27])
 
 
+def faces_at_start(d, what):
+    # What the start shows is set in three faces-at-a-size: each one more is
+    # one more for the browser to set up before it first paints.
+    faces = d.execute_script(
+        "const shown = [...document.querySelectorAll('#Form1 *')].filter(e => e.getClientRects().length"
+        "  && (e.matches('input') || [...e.childNodes].some(n => n.nodeType === 3 && n.data.trim())));"
+        "return [...new Set(shown.map(e => { const s = getComputedStyle(e);"
+        "  return [s.fontFamily, s.fontSize, s.fontWeight].join(' / '); }))].sort()")
+    check(f"{what}: three faces at a size at start", len(faces), 3)
+    check(f"{what}: none of them bold", [face for face in faces if not face.endswith(" / 400")], [])
+
+
 def accessible(d, what):
     check(f"{what}: axe at start", axe_violations(d, AXE_SOURCE), [])
     tap(d, by_id(d, "Command4"))
@@ -238,6 +250,7 @@ def main():
                 open_page(driver, server.url)
                 check(f"{what}: a coarse pointer", driver.execute_script(
                     "return matchMedia('(pointer: coarse)').matches"), True)
+                faces_at_start(driver, what)
                 accessible(driver, what)
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
