@@ -6,7 +6,9 @@ to the first paint (the browser's first-contentful-paint) on a first visit
 (a new profile, everything from the server), against a blank page's (one
 line of text) from the same server, the two alternating, each on a new
 profile; the time until the module has bound to the window; and the first
-paint on a later visit (from the offline cache).
+paint on a later visit (from the offline cache). The first paints are
+measured twice: in a desktop browser's window, and on a phone's screen
+(the touch layout), each against the blank page on the same screen.
 
     web.py SITE-DIR [RUNS]
 """
@@ -23,8 +25,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from chromium import browser  # noqa: E402
+from webpage import emulate_phone  # noqa: E402
 
 SITE = sys.argv[1]
+PHONE = (412, 915)
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
 sent = []
 BLANK = "<!doctype html><html lang=zh-CN><meta charset=utf-8><title>blank</title><p>空白页</p>".encode()
@@ -78,6 +82,12 @@ def painted(driver):
                  "first paint")
 
 
+def painted_on_touch(driver):
+    if not driver.execute_script("return matchMedia('(pointer: coarse)').matches"):
+        raise RuntimeError("the phone's screen has no touch layout")
+    return painted(driver)
+
+
 def bound(driver):
     return entry(driver, "return performance.getEntriesByName('kelvane-window-built').map(e => e.startTime)",
                  "window bound to the module")
@@ -89,15 +99,26 @@ def cached(driver):
     return driver.execute_script("return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))")
 
 
-def visit(url, measure):
+def visit(url, measure, phone=False):
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile, "412,860")
         try:
+            if phone:
+                emulate_phone(driver, *PHONE)
             sent.clear()
             driver.get(url)
             return measure(driver)
         finally:
             driver.quit()
+
+
+def paints(page, blank):
+    fcp, base = statistics.median(page), statistics.median(blank)
+    print(f"  first paint: {fcp:.1f} ms; a blank page's: {base:.1f} ms; ratio {fcp / base:.2f}")
+    # The browser gives the first paint in steps of a few milliseconds, so
+    # a median moves by whole steps; the means show what lies between.
+    mean, mean_base = statistics.mean(page), statistics.mean(blank)
+    print(f"  means: {mean:.1f} ms and {mean_base:.1f} ms; ratio {mean / mean_base:.2f}")
 
 
 def main():
@@ -118,24 +139,22 @@ def main():
         driver.get(url)
         later.append(painted(driver))
 
+    phone, phone_blank = [], []
+    visits = [lambda: visit(url, kelvane), lambda: blank.append(visit(url + "blank.html", painted)),
+              lambda: phone.append(visit(url, painted_on_touch, phone=True)),
+              lambda: phone_blank.append(visit(url + "blank.html", painted_on_touch, phone=True))]
     for run in range(RUNS):
-        # Alternating, so that neither always comes first on a warm machine.
-        for page in ((kelvane, blank), (blank, kelvane))[run % 2]:
-            if page is blank:
-                blank.append(visit(url + "blank.html", painted))
-            else:
-                visit(url, kelvane)
+        # Alternating, so that none always comes first on a warm machine.
+        for page in visits if run % 2 == 0 else visits[::-1]:
+            page()
     print(f"First visit, {RUNS} runs in headless Chromium on 127.0.0.1, medians:")
     print(f"  bytes sent (gzip), page and offline cache: {statistics.median(transferred):,.0f}")
     for path, size in sorted(files.items()):
         print(f"    {path:24} {size:7,d}")
-    fcp, base = statistics.median(first), statistics.median(blank)
-    print(f"  first paint: {fcp:.1f} ms; a blank page's: {base:.1f} ms; ratio {fcp / base:.2f}")
-    # The browser gives the first paint in steps of a few milliseconds, so
-    # a median moves by whole steps; the means show what lies between.
-    mean, mean_base = statistics.mean(first), statistics.mean(blank)
-    print(f"  means: {mean:.1f} ms and {mean_base:.1f} ms; ratio {mean / mean_base:.2f}")
+    paints(first, blank)
     print(f"  the module bound to the window: {statistics.median(ready):.1f} ms")
+    print(f"  on a phone's screen, {PHONE[0]}x{PHONE[1]} CSS px with touch (the touch layout):")
+    paints(phone, phone_blank)
     print(f"Later visit, from the offline cache, first paint: {statistics.median(later):.1f} ms")
     server.shutdown()
 
