@@ -69,16 +69,19 @@
       fit();
       return;
     }
+    // Round the client: the border's 1 px each side, above it the title
+    // bar and the menu bar with its rule.
+    const frame = {width: 2, height: 22 + 21 + 2};
     form.style.display = 'none';
     const room = [document.documentElement.clientWidth - 16, document.documentElement.clientHeight - 16];
     form.style.display = '';
-    const zoom = Math.min(2, room[0] / (width + 2), room[1] / (height + 22 + 21 + 2));
+    const zoom = Math.min(2, room[0] / (width + frame.width), room[1] / (height + frame.height));
     form.style.zoom = String(zoom);
     const outer = form.getBoundingClientRect();
     const inner = client.getBoundingClientRect();
     const slack = 3 * Math.max(1, zoom);
-    if (Math.abs(outer.width - inner.width - 2 * zoom) > slack
-        || Math.abs(outer.height - inner.height - (22 + 21 + 2) * zoom) > slack) fit();
+    if (Math.abs(outer.width - inner.width - frame.width * zoom) > slack
+        || Math.abs(outer.height - inner.height - frame.height * zoom) > slack) fit();
   }
 
   if (form.firstChild) fitUnlaidOut();
