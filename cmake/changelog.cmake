@@ -2,9 +2,37 @@
 # version, date and notes (its "  * " items). Sets, in the caller's scope:
 #   KELVANE_CHANGELOG_VERSION  the newest entry's version
 #   KELVANE_RELEASE_DATE       its date, as YYYY-MM-DD
+#   KELVANE_RELEASE_EPOCH      its date and time in seconds since 1970 UTC,
+#                              the builds' SOURCE_DATE_EPOCH
 #   KELVANE_RELEASES_XML       every entry, newest first, as AppStream
 #                              <release> elements with their notes
 # Plain CMake, so it works where dpkg's tools are not installed.
+# Seconds since 1970-01-01 00:00 UTC of a civil date and time at a zone's
+# offset (days from the civil calendar as in Howard Hinnant's algorithm,
+# for years from 1970).
+function(_kelvane_epoch out year month day hour minute second sign zone_hours zone_minutes)
+  foreach(number month day hour minute second zone_hours zone_minutes)
+    string(REGEX REPLACE "^0([0-9])$" "\\1" ${number} "${${number}}")
+  endforeach()
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR shifted "${month} + 9")
+  else()
+    math(EXPR shifted "${month} - 3")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${shifted} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  math(EXPR offset "${zone_hours} * 3600 + ${zone_minutes} * 60")
+  if(sign STREQUAL "-")
+    math(EXPR offset "0 - ${offset}")
+  endif()
+  math(EXPR seconds "${days} * 86400 + ${hour} * 3600 + ${minute} * 60 + ${second} - ${offset}")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 function(kelvane_read_changelog changelog)
   file(READ "${changelog}" text)
   # CMake lists are split at semicolons; the notes have some.
@@ -29,7 +57,7 @@ function(kelvane_read_changelog changelog)
       set(item "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^    +([^ ].*)$" AND NOT item STREQUAL "")
       string(APPEND item " ${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    elseif(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
       if(version STREQUAL "")
         message(FATAL_ERROR "${changelog}: a sign-off line before any entry: \"${line}\"")
       endif()
@@ -45,6 +73,11 @@ function(kelvane_read_changelog changelog)
         endif()
       endforeach()
       set(date "${CMAKE_MATCH_3}-${month}-${day}")
+      if(newest_version STREQUAL "")
+        _kelvane_epoch(epoch ${CMAKE_MATCH_3} ${month} ${day} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} ${CMAKE_MATCH_6}
+                       "${CMAKE_MATCH_7}" ${CMAKE_MATCH_8} ${CMAKE_MATCH_9})
+        set(newest_epoch ${epoch})
+      endif()
       if(NOT item STREQUAL "")
         list(APPEND items "${item}")
       endif()
@@ -74,5 +107,6 @@ function(kelvane_read_changelog changelog)
   endif()
   set(KELVANE_CHANGELOG_VERSION "${newest_version}" PARENT_SCOPE)
   set(KELVANE_RELEASE_DATE "${newest_date}" PARENT_SCOPE)
+  set(KELVANE_RELEASE_EPOCH "${newest_epoch}" PARENT_SCOPE)
   set(KELVANE_RELEASES_XML "${xml}" PARENT_SCOPE)
 endfunction()
