@@ -11,8 +11,12 @@
 #       none was started or it was stopped already, so it can go in an EXIT
 #       trap:  trap 'xvfb_stop; rm -rf "$work"' EXIT
 #
-# The server listens on no TCP port, only on its local sockets. Needs xvfb
-# and xwininfo (x11-utils).
+# The server listens on no TCP port, only on its local sockets, and does not
+# reset when its last client leaves: by default an X server then starts
+# over, dropping every client still connecting, so a test whose programs
+# come and go one after another (a probe, a bus launcher, the program)
+# could find the display gone ("could not connect to display", then "X
+# connection broken"). Needs xvfb and xwininfo (x11-utils).
 
 XVFB_PID=
 _xvfb_dir=
@@ -22,7 +26,7 @@ xvfb_start() {
   _xvfb_dir=$(mktemp -d) || return 1
   # Xvfb writes the display's number to this descriptor once it accepts
   # connections.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$_xvfb_dir/display" 2>"$_xvfb_dir/log" &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$_xvfb_dir/display" 2>"$_xvfb_dir/log" &
   XVFB_PID=$!
   local _
   for _ in $(seq 200); do

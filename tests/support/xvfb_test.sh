@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # xvfb.sh as its users rely on it: the server answers on DISPLAY at the
-# size asked for, two at once get displays of their own, and xvfb_stop, even
-# from an EXIT trap, leaves no server behind.
+# size asked for, keeps what a client left when the client is gone, two at
+# once get displays of their own, and xvfb_stop, even from an EXIT trap,
+# leaves no server behind.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
@@ -17,6 +18,12 @@ first_pid=$XVFB_PID
 echo "started $first_display, pid $first_pid"
 geometry=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')
 [ "$geometry" = 640x480 ] || fail "root window is '$geometry', expected 640x480"
+
+# The server does not start over when its last client leaves: a property
+# one client set on the root window is there for the next.
+xprop -root -f KELVANE_PROBE 8s -set KELVANE_PROBE kept
+probe=$(xprop -root KELVANE_PROBE)
+[ "$probe" = 'KELVANE_PROBE(STRING) = "kept"' ] || fail "the server reset when its last client left: '$probe'"
 
 # A second server, in a shell of its own, while the first runs; it ends its
 # server from its EXIT trap.
