@@ -3,16 +3,34 @@
 # not. Never ~/.wine, and never Wine without a display: a prefix started
 # without one keeps a desktop that no later window is seen on.
 #
-#   wine_setup DIR [DPI]   makes DIR/prefix, starts Xvfb, sets WINEPREFIX
-#                          and DISPLAY; LANG chooses the prefix's language
+#   wine_template DIR      makes the prefix every test starts from in
+#                          DIR/prefix, once per build (the win_prefix test)
+#   wine_setup DIR [DPI]   makes DIR/prefix, a copy of the template named by
+#                          KELVANE_WINE_TEMPLATE (or a new prefix when that
+#                          is unset), starts Xvfb, sets WINEPREFIX and
+#                          DISPLAY; LANG chooses the prefix's language
+#
+# A test that passes removes DIR; one that fails keeps it and says where.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
+_wine_dir=
+
 wine_cleanup() {
+  local status=$?
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
   fi
   xvfb_stop
+  if [ -n "$_wine_dir" ]; then
+    if [ "$status" -eq 0 ]; then
+      rm -rf "$_wine_dir"
+    else
+      echo "kept for a look: $_wine_dir (its Wine prefix in $_wine_dir/prefix)"
+    fi
+  fi
+  return "$status"
 }
 
 # A REG_MULTI_SZ of one string, as a .reg file writes it.
@@ -21,22 +39,25 @@ wine_multi_sz() {
   printf ',00,00,00,00'
 }
 
-wine_setup() {
-  local dir=$1 dpi=${2:-96}
+# A .reg file's text, in the UTF-16 regedit reads, from standard input.
+_wine_reg() {
+  { printf 'Windows Registry Editor Version 5.00\r\n\r\n'; cat; } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; }
+}
+
+_wine_env() {
+  export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
   # Wine takes its language from the C library's locale, silently English
   # when that locale is not generated.
   if [ -n "${LANG:-}" ] && [ "$LANG" != C ] && [ "$(LC_ALL=$LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
     echo "the locale $LANG is not generated: localedef -i ${LANG%%.*} -f UTF-8 $LANG" >&2
     return 1
   fi
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
-  trap wine_cleanup EXIT
+}
 
-  # A display of the test's own, so tests can run side by side.
-  xvfb_start 1280x1024x24 || return 1
-
+# A new prefix in WINEPREFIX, with what every test needs: wineboot, the
+# fonts and the registry's font links. Needs DISPLAY.
+_wine_new_prefix() {
+  local dir=$1
   wineboot -i >"$dir/wineboot.log" 2>&1
   wineserver -w
 
@@ -46,7 +67,6 @@ wine_setup() {
   local link
   link=$(wine_multi_sz "uming.ttc,AR PL UMing CN")
   {
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     # Chinese in menus and frames, whose fonts have none of their own.
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
     printf '"MS Shell Dlg"=hex(7):%s\r\n"MS Shell Dlg 2"=hex(7):%s\r\n"Tahoma"=hex(7):%s\r\n\r\n' \
@@ -57,10 +77,44 @@ wine_setup() {
     printf '"楷体_GB2312"="AR PL UKai CN"\r\n"宋体"="AR PL UMing CN"\r\n\r\n'
     # No window manager on Xvfb: Wine draws the frames itself.
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n\r\n'
-    # The DPI Wine gives every window, and smoothed text as on Windows.
-    printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n' "$dpi"
+    # Smoothed text, as on Windows.
+    printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n'
     printf '"FontSmoothing"="2"\r\n"FontSmoothingType"=dword:00000002\r\n\r\n'
-  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$dir/prefix.reg"
+  } | _wine_reg >"$dir/prefix.reg"
   wine regedit /S "$dir/prefix.reg"
+  wineserver -w
+}
+
+wine_template() {
+  local dir=$1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  _wine_env "$dir" || return 1
+  trap 'wineserver -k 2>/dev/null || true; xvfb_stop' EXIT
+  xvfb_start 1280x1024x24 || return 1
+  _wine_new_prefix "$dir"
+}
+
+wine_setup() {
+  local dir=$1 dpi=${2:-96}
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  _wine_env "$dir" || return 1
+  _wine_dir=$dir
+  trap wine_cleanup EXIT
+
+  # A display of the test's own, so tests can run side by side.
+  xvfb_start 1280x1024x24 || return 1
+
+  if [ -n "${KELVANE_WINE_TEMPLATE:-}" ]; then
+    # A copy takes under a second where wineboot takes many.
+    cp -a "$KELVANE_WINE_TEMPLATE" "$WINEPREFIX"
+  else
+    _wine_new_prefix "$dir"
+  fi
+  # The DPI Wine gives every window.
+  printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi" |
+    _wine_reg >"$dir/dpi.reg"
+  wine regedit /S "$dir/dpi.reg"
   wineserver -w
 }
