@@ -205,12 +205,15 @@ function buildPanel(table) {
         spellcheck: 'false'});
       fields.push(e);
       break;
+    // A result is named by the caption before it, or where that would not
+    // tell it from another, by the module's name for it, as is the echo.
     case 'result':
-      e = element('output', {'aria-labelledby': control.labelledBy});
+      e = element('output', control.accessibleName ? {class: 'result', 'aria-label': control.accessibleName}
+        : {class: 'result', 'aria-labelledby': control.labelledBy});
       results.push(e);
       break;
     case 'echo':
-      e = element('output', {}, control.caption);
+      e = element('output', {class: 'echo', 'aria-label': control.accessibleName}, control.caption);
       e.hidden = true;
       echo = e;
       break;
@@ -285,12 +288,14 @@ function buildPanel(table) {
 
 function build() {
   document.title = layout.title;
-  form.setAttribute('role', 'application');
-  form.setAttribute('aria-label', layout.title);
   form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
   // The drawn title bar is the page's heading.
   form.append(element('h1', {class: 'titlebar'}, layout.title));
 
+  // The window is a page of captions and fields, which a screen reader
+  // reads in its own reading mode; only in the menu bar does the page take
+  // the arrow keys, and its role, a menu bar, has a screen reader pass
+  // them on there.
   const menubar = element('div', {class: 'menubar', role: 'menubar'});
   const songMenu = fontOf('Song9');
   menubar.style.font = `${songMenu.points}pt ${songMenu.family}`;

@@ -8,6 +8,7 @@
 #include "panels/table.h"
 #include "web/json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -93,6 +94,49 @@ const char *fontName(panels::FontRole role)
         return "Song9";
     }
     return "";
+}
+
+// What a caption names, without its unit in brackets or its colon:
+// "距离(m)：" names 距离.
+std::string_view captionWords(std::string_view caption)
+{
+    std::size_t end = caption.size();
+    for (const std::string_view stop : {"(", "（", "："})
+        end = std::min(end, caption.find(stop));
+    return caption.substr(0, end);
+}
+
+// What a screen reader calls a result or the echo where its caption alone
+// would not tell it apart: results that share a caption are told apart
+// by their units ("电平值 dBu"), and the echo, which has no caption, is
+// named by the caption of the field it echoes ("距离"). Empty where the
+// caption before it names it.
+std::string accessibleName(const panels::PanelTable &table, const panels::Control &control)
+{
+    using panels::Kind;
+    const calc::Calculation &calculation = *table.calculation;
+    std::vector<const panels::Control *> fields, results;
+    for (const panels::Control &c : table.controls) {
+        if (c.kind == Kind::Field)
+            fields.push_back(&c);
+        if (c.kind == Kind::Result)
+            results.push_back(&c);
+    }
+    if (control.kind == Kind::Echo && calculation.echoField) {
+        const panels::Control *caption = captionOf(table, *fields.at(*calculation.echoField));
+        return caption ? std::string(captionWords(caption->caption)) : std::string();
+    }
+    if (control.kind != Kind::Result)
+        return {};
+    const panels::Control *caption = captionOf(table, control);
+    const auto sameCaption = [&](const panels::Control *other) {
+        const panels::Control *its = captionOf(table, *other);
+        return other != &control && its && caption && std::string_view(its->caption) == caption->caption;
+    };
+    if (!caption || std::none_of(results.begin(), results.end(), sameCaption))
+        return {};
+    const std::size_t at = std::size_t(std::find(results.begin(), results.end(), &control) - results.begin());
+    return std::string(captionWords(caption->caption)) + " " + std::string(calculation.results.at(at).unit);
 }
 
 void strings(std::string &out, const std::vector<const char *> &list)
@@ -188,6 +232,10 @@ std::string layout()
                 twips(out, panels::captionRoom(t, c));
                 key(out, "wraps");
                 out += panels::captionWraps(c.kind) ? "true" : "false";
+            }
+            if (const std::string name = accessibleName(t, c); !name.empty()) {
+                key(out, "accessibleName");
+                quote(out, name);
             }
             if (const panels::Control *caption = captionOf(t, c); caption && c.kind != panels::Kind::Label) {
                 key(out, "labelledBy");

@@ -4,7 +4,8 @@ Chromium, headless: the numeric keypad in every field, the page's head
 (icons, theme colour, description), its landmark and heading, the focus
 after the About box, the drawn title bar, the window within reach at every
 width, one tap from an open menu to another, a message when the module
-cannot run, and axe-core's rules.
+cannot run, axe-core's rules, the names a screen reader gives the results
+and the echo, and role=application nowhere but in the menu bar.
 
     page_test.py SITE-DIR AXE-MIN-JS
 """
@@ -141,6 +142,56 @@ def accessible(driver, url):
     driver.find_element(By.ID, "box-ok").click()
 
 
+def accessible_name(driver, element_id):
+    """What Chromium's accessibility tree, which a screen reader reads, calls the element."""
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    node = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f'[id="{element_id}"]'})
+    tree = driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
+    return tree["nodes"][0].get("name", {}).get("value")
+
+
+def applications_outside_menubar(driver):
+    """The ids of what the accessibility tree has as role=application, the menu bar and what is in it aside."""
+    outside = []
+    for node in driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]:
+        if node.get("ignored") or node.get("role", {}).get("value") != "application":
+            continue
+        element = driver.execute_cdp_cmd("DOM.resolveNode", {"backendNodeId": node["backendDOMNodeId"]})["object"]
+        where = driver.execute_cdp_cmd("Runtime.callFunctionOn", {
+            "objectId": element["objectId"], "returnByValue": True,
+            "functionDeclaration": "function() { return this.closest('.menubar') ? null : this.id; }"})
+        if where["result"]["value"] is not None:
+            outside.append(where["result"]["value"])
+    return outside
+
+
+# Each panel's results and echo as a screen reader hears them named, once
+# calculated: by the caption before them, or where three share one, by it
+# and their units; the echo by the field it echoes.
+SPOKEN = [
+    # heading, command, fields, button, names
+    ("SPL", "SPLmax", {"Text1(0)": "87", "Text2": "100"}, "Command1", {"Label4": "最大声压级："}),
+    ("SPL", "SPLDecay", {"Text3": "90", "Text4": "10"}, "Command2", {"Label5": "衰减后声压级：", "Label6": "距离"}),
+    ("dB", "dBu", {"Text5": "1"}, "Command3", {"Label7": "电平值 dBu", "Label8": "电平值 dBV", "Label9": "电平值 dBm"}),
+]
+
+
+def spoken_names(driver, url):
+    open_page(driver, url)
+    # The page is read in a screen reader's reading mode: only the menu bar
+    # may take every key.
+    check("role=application only in the menu bar", applications_outside_menubar(driver), [])
+    for heading, command, fields, button, names in SPOKEN:
+        driver.find_element(By.ID, heading).click()
+        driver.find_element(By.ID, command).click()
+        for field, text in fields.items():
+            driver.find_element(By.ID, field).clear()
+            driver.find_element(By.ID, field).send_keys(text)
+        driver.find_element(By.ID, button).click()
+        check(f"{command}: what a screen reader calls its results",
+              {name: accessible_name(driver, name) for name in names}, names)
+
+
 def failure_text(driver, url):
     driver.get(url)
     text = wait(lambda: driver.execute_script(
@@ -248,7 +299,7 @@ def main():
             for part in (keypad, about_focus):
                 part(driver)
                 print(f"{part.__name__}: {len(failures)} failures so far")
-            for part in (head, sizes, menus_by_touch, accessible):
+            for part in (head, sizes, menus_by_touch, accessible, spoken_names):
                 part(driver, server.url)
                 print(f"{part.__name__}: {len(failures)} failures so far")
         finally:

@@ -6,7 +6,8 @@ field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
 and Tab as in the window; the keyboard; the list pinned where it leaves
 room; few sizes of face at start; sizes following the browser's font
-size; the dark style; and axe-core's rules, light and dark.
+size; no sideways scrolling with the browser's font at 150 % and 200 %;
+the dark style; and axe-core's rules, light and dark.
 
     touch_test.py SITE-DIR AXE-MIN-JS
 """
@@ -203,6 +204,35 @@ def font_size(d, what):
     check(f"{what}: at 24 px the fields, targets and captions grow", seen, [True, True, 27])
 
 
+def large_fonts(d, url, what, screen_width):
+    # The browser's own font setting at 150 % and 200 %: the page is no
+    # wider than the screen, with every calculator calculated and with the
+    # About box open. (A phone's browser widens its page to what it lays
+    # out, so the page is held to the screen's width, not to innerWidth.)
+    for font in (24, 32):
+        at = f"{what}, a {font} px font"
+        d.execute_cdp_cmd("Page.setFontSizes", {"fontSizes": {"standard": font}})
+        open_page(d, url)
+        check(f"{at}: the font taken", d.execute_script(
+            "return getComputedStyle(document.documentElement).fontSize"), f"{font}px")
+        widths = {}
+        for command, panel, fields, button, results in CALCULATIONS:
+            tap(d, by_id(d, command))
+            for field, text in fields.items():
+                type_into(d, field, text)
+            tap(d, by_id(d, button))
+            widths[command] = d.execute_script("return document.scrollingElement.scrollWidth")
+        print(f"{at}: the page's width with each calculator {widths}, the screen's {screen_width}", flush=True)
+        check(f"{at}: the page as wide as the screen", widths, {command: screen_width for command in widths})
+        tap(d, by_id(d, "ver"))
+        check(f"{at}: the About box within the screen", d.execute_script(
+            "const r = document.getElementById('box').getBoundingClientRect();"
+            "return [r.left >= 0, r.right <= arguments[0], document.scrollingElement.scrollWidth]", screen_width),
+            [True, True, screen_width])
+        tap(d, by_id(d, "box-ok"))
+    d.execute_cdp_cmd("Page.setFontSizes", {"fontSizes": {"standard": 16}})
+
+
 def faces_at_start(d, what):
     # What the start shows is set in three faces-at-a-size: each one more is
     # one more for the browser to set up before it first paints.
@@ -255,6 +285,7 @@ def main():
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
                 pinned(driver, what, pin)
+                large_fonts(driver, server.url, what, width)
                 dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)
             finally:
