@@ -49,26 +49,26 @@ Form1::Form1(QWidget *parent)
     clientArea_ = new QWidget(this);
     clientArea_->setFixedSize(app::pixels(panels::kClientWidth), app::pixels(panels::kClientHeight));
     setCentralWidget(clientArea_);
-    panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
-    buildPanel(0)->show();
+    app::Panel *start = buildPanel(panels::startPanel());
+    start->show();
     createMenus();
     // The window is as large as the client area and menu bar, no larger.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    panels_.front()->firstField()->setFocus();
+    start->firstField()->setFocus();
 }
 
-app::Panel *Form1::buildPanel(std::size_t index)
+app::Panel *Form1::buildPanel(const panels::PanelTable &table)
 {
-    if (!panels_[index]) {
-        auto *panel = new app::Panel(panels::panelTables()[index], clientArea_);
+    app::Panel *&panel = panels_[&table];
+    if (!panel) {
+        panel = new app::Panel(table, clientArea_);
         const auto say = [this](const QString &message) { showMessage(this, message); };
         connect(panel, &app::Panel::refused, this, say);
         connect(panel, &app::Panel::fieldCut, this, say);
-        panels_[index] = panel;
     }
-    return panels_[index];
+    return panel;
 }
 
 void Form1::createMenus()
@@ -109,18 +109,17 @@ void Form1::createMenus()
             }
             action->setCheckable(true);
             panelCommands->addAction(action);
-            const auto index = static_cast<std::size_t>(command.panel - panels::panelTables().data());
-            connect(action, &QAction::triggered, this, [this, index] { showPanel(index); });
+            const panels::PanelTable *table = command.panel;
+            connect(action, &QAction::triggered, this, [this, table] { showPanel(*table); });
         }
     }
 }
 
-void Form1::showPanel(std::size_t index)
+void Form1::showPanel(const panels::PanelTable &table)
 {
-    app::Panel *chosen = buildPanel(index);
-    for (app::Panel *panel : panels_)
-        if (panel)
-            panel->setVisible(panel == chosen);
+    app::Panel *chosen = buildPanel(table);
+    for (const auto &[built, panel] : panels_)
+        panel->setVisible(panel == chosen);
     chosen->move(app::pixels(panels::kPanelPlace).topLeft());
     chosen->firstField()->setFocus();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
-#include <vector>
+#include <map>
 
 namespace app {
 class Panel;
+}
+namespace panels {
+struct PanelTable;
 }
 
 // The one window: the menu bar and the seven calculator panels, one shown
@@ -15,11 +18,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
 private:
-    app::Panel *buildPanel(std::size_t index);
+    app::Panel *buildPanel(const panels::PanelTable &table);
     void createMenus();
-    void showPanel(std::size_t index);
+    void showPanel(const panels::PanelTable &table);
 
     QWidget *clientArea_ = nullptr;
-    // In menu order; a panel not yet shown is not yet built.
-    std::vector<app::Panel *> panels_;
+    // Each panel by its table; one not yet shown is not yet built.
+    std::map<const panels::PanelTable *, app::Panel *> panels_;
 };

@@ -329,7 +329,6 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
     }
 }
 
-std::string_view Panel::command() const { return calculation_.command; }
 
 void Panel::calculate()
 {

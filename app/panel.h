@@ -36,7 +36,6 @@ class Panel : public QGroupBox {
 public:
     Panel(const panels::PanelTable &table, QWidget *parent);
 
-    std::string_view command() const;
     QLineEdit *firstField() const { return fields_.front(); }
 
 public slots:

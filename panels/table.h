@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace calc {
@@ -35,13 +36,14 @@ struct Control {
 };
 
 struct PanelTable {
+    // The menu command that shows it, and the calculation it runs.
+    std::string_view command;
     const char *name;
     const char *caption;
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;
-    // The calculation it runs: the one in the same place in menu order.
-    // Its command name is the menu command that shows the panel.
+    // Set by the binding, from the command.
     const calc::Calculation *calculation = nullptr;
 };
 
@@ -49,6 +51,14 @@ struct PanelTable {
 const std::vector<PanelTable> &panelTables();
 // The panel a menu command shows, or none.
 const PanelTable *panelOf(std::string_view command);
+// The panel the window opens with.
+inline constexpr std::string_view kStartCommand = "SPLmax";
+const PanelTable &startPanel();
+
+// Each table bound to the calculation of its command. Every calculation
+// must have exactly one panel: the program stops with a message naming
+// the command that lacks one or has no calculation.
+std::vector<PanelTable> bindPanels(std::vector<PanelTable> tables);
 
 // The fixed caption that names a field or a result for screen readers:
 // the last label before it in its table.
@@ -82,10 +92,23 @@ struct Heading {
     std::vector<MenuCommand> commands;
 };
 
-// The menu bar, left to right: the panel commands in panel order, each
-// named by its calculation, and the About command last.
+// The menu bar, left to right, each panel command bound to its panel by
+// name, and the About command last.
 const std::vector<Heading> &menuBar();
 inline constexpr std::string_view kAboutCommand = "ver";
+
+// A heading as written: its commands by name and caption.
+struct HeadingRow {
+    const char *name;
+    const char *caption;
+    std::vector<std::pair<std::string_view, const char *>> commands;
+};
+// The headings with each command bound to its panel among `tables`, the
+// About command last. Every panel must have exactly one command: the
+// program stops with a message naming the command that has no panel, or
+// the panel that has no command.
+std::vector<Heading> bindMenu(
+    const std::vector<HeadingRow> &rows, const std::vector<PanelTable> &tables, MenuCommand about);
 
 // A caption font: its faces in order of choice and its size in points.
 // The faces are first the name the layout gives, then the names current

@@ -2,35 +2,48 @@
 
 #include "calc/calculations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace panels {
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
+[[noreturn]] void broken(const std::string &what)
 {
-    std::fprintf(stderr, "kelvane: broken tables: %s\n", what);
+    std::fprintf(stderr, "kelvane: broken tables: %s\n", what.c_str());
     std::abort();
 }
 
-std::vector<PanelTable> bound(std::vector<PanelTable> tables)
-{
-    const auto &all = calc::calculations();
-    if (tables.size() != all.size())
-        broken("a panel for each calculation");
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        tables[i].calculation = &all[i];
-    return tables;
-}
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 } // namespace
 
+std::vector<PanelTable> bindPanels(std::vector<PanelTable> tables)
+{
+    for (PanelTable &table : tables) {
+        table.calculation = calc::findCalculation(table.command);
+        if (!table.calculation)
+            broken("panel " + std::string(table.name) + "'s command " + quoted(table.command) + " has no calculation");
+        for (const PanelTable &other : tables)
+            if (&other != &table && other.command == table.command)
+                broken("command " + quoted(table.command) + " has two panels");
+    }
+    for (const calc::Calculation &calculation : calc::calculations()) {
+        const bool shown = std::any_of(tables.begin(), tables.end(),
+            [&](const PanelTable &table) { return table.command == calculation.command; });
+        if (!shown)
+            broken("command " + quoted(calculation.command) + " has no panel");
+    }
+    return tables;
+}
+
 const std::vector<PanelTable> &panelTables()
 {
-    static const std::vector<PanelTable> tables = bound({
-        {"Frame1", "最大声压级",
+    static const std::vector<PanelTable> tables = bindPanels({
+        {"SPLmax", "Frame1", "最大声压级",
             {
                 {"Label1(0)", Kind::Label, "扬声器灵敏度（dB）：", {240, 600, 2415, 375}, FontRole::Kai12},
                 {"Text1(0)", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -41,7 +54,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Command1", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             },
             "Text2"},
-        {"Frame3", "声压级衰减",
+        {"SPLDecay", "Frame3", "声压级衰减",
             {
                 {"Label1(1)", Kind::Label, "扬声器声压级（dB）：", {480, 600, 2655, 375}, FontRole::Kai105},
                 {"Text3", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -53,7 +66,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label5", Kind::Result, "", {2880, 2640, 1215, 375}, FontRole::Song12},
                 {"Command2", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"Frame4", "分贝（dB）",
+        {"dBu", "Frame4", "分贝（dB）",
             {
                 {"Label1(2)", Kind::Label, "请输入电压值（V)：", {240, 720, 2415, 375}, FontRole::Kai12},
                 {"Text5", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -65,7 +78,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label9", Kind::Result, "", {2760, 3360, 1455, 495}, FontRole::Kai12},
                 {"Command3", Kind::Button, "换算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"Frame8", "限幅器阈值",
+        {"yu", "Frame8", "限幅器阈值",
             {
                 {"Label1(7)", Kind::Label, "扬声器功率（Watts）：", {480, 600, 2295, 375}, FontRole::Kai105},
                 {"Text13", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -78,7 +91,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label13", Kind::Result, "", {2760, 2640, 1335, 495}, FontRole::Kai12},
                 {"Command7", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"Frame5", "求功率",
+        {"power", "Frame5", "求功率",
             {
                 {"Label1(3)", Kind::Label, "电压（Volts）：", {720, 720, 1935, 375}, FontRole::Kai12},
                 {"Text6", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -88,7 +101,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label10", Kind::Result, "", {2880, 2880, 1335, 375}, FontRole::Kai12},
                 {"Command4", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"Frame6", "求电压",
+        {"v", "Frame6", "求电压",
             {
                 {"Label1(4)", Kind::Label, "功率（Watts）：", {840, 720, 2055, 375}, FontRole::Kai12},
                 {"Text8", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -98,7 +111,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label11", Kind::Result, "", {3000, 2640, 1215, 375}, FontRole::Kai12},
                 {"Command5(0)", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"Frame7", "求电流",
+        {"I", "Frame7", "求电流",
             {
                 {"Label1(5)", Kind::Label, "功率（Watts）：", {480, 720, 2055, 375}, FontRole::Kai12},
                 {"Text10", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -115,9 +128,20 @@ const std::vector<PanelTable> &panelTables()
 const PanelTable *panelOf(std::string_view command)
 {
     for (const PanelTable &table : panelTables())
-        if (table.calculation->command == command)
+        if (table.command == command)
             return &table;
     return nullptr;
+}
+
+const PanelTable &startPanel()
+{
+    static const PanelTable &start = [] () -> const PanelTable & {
+        const PanelTable *table = panelOf(kStartCommand);
+        if (!table)
+            broken("the start command " + quoted(kStartCommand) + " has no panel");
+        return *table;
+    }();
+    return start;
 }
 
 const Control *captionOf(const PanelTable &table, const Control &control)
@@ -138,49 +162,44 @@ const std::string &windowTitle()
     return title;
 }
 
-namespace {
-
-struct HeadingRow {
-    const char *name;
-    const char *caption;
-    // Its panel commands' captions, for the next panels in order.
-    std::vector<const char *> commands;
-};
-
-// The menu as the user reads it: each panel command takes the next panel,
-// and its name from that panel's calculation.
-std::vector<Heading> menu(const std::vector<HeadingRow> &rows, MenuCommand about)
+std::vector<Heading> bindMenu(
+    const std::vector<HeadingRow> &rows, const std::vector<PanelTable> &tables, MenuCommand about)
 {
     std::vector<Heading> headings;
-    std::size_t next = 0;
+    std::vector<const PanelTable *> bound;
     for (const HeadingRow &row : rows) {
         Heading &heading = headings.emplace_back(Heading {row.name, row.caption, {}});
-        for (const char *caption : row.commands) {
-            if (next == panelTables().size())
-                broken("a panel for each panel command");
-            const PanelTable &panel = panelTables()[next++];
-            heading.commands.push_back({panel.calculation->command, caption, &panel});
+        for (const auto &[command, caption] : row.commands) {
+            const auto panel = std::find_if(
+                tables.begin(), tables.end(), [&](const PanelTable &table) { return table.command == command; });
+            if (panel == tables.end())
+                broken("menu command " + quoted(command) + " has no panel");
+            if (std::find(bound.begin(), bound.end(), &*panel) != bound.end())
+                broken("command " + quoted(command) + " is in the menu twice");
+            bound.push_back(&*panel);
+            heading.commands.push_back({command, caption, &*panel});
         }
     }
-    if (next != panelTables().size())
-        broken("a panel command for each panel");
+    for (const PanelTable &table : tables)
+        if (std::find(bound.begin(), bound.end(), &table) == bound.end())
+            broken("panel " + std::string(table.name) + "'s command " + quoted(table.command) + " is not in the menu");
+    if (headings.empty())
+        broken("a menu with a heading for the About command");
     headings.back().commands.push_back(about);
     return headings;
 }
 
-} // namespace
-
 const std::vector<Heading> &menuBar()
 {
-    static const std::vector<Heading> headings = menu(
+    static const std::vector<Heading> headings = bindMenu(
         {
-            {"SPL", "声压级计算", {"最大声压级", "声压级衰减"}},
-            {"dB", "分贝（dB）换算", {"电平值换算"}},
-            {"d", "动态处理", {"限幅器阈值"}},
-            {"OM", "欧姆定律", {"求功率", "求电压", "求电流"}},
+            {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
+            {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
+            {"d", "动态处理", {{"yu", "限幅器阈值"}}},
+            {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
             {"sm", "说明", {}},
         },
-        {kAboutCommand, "版本", nullptr});
+        panelTables(), {kAboutCommand, "版本", nullptr});
     return headings;
 }
 

@@ -64,6 +64,15 @@ Snapshot snapshot(const QWidget *panel)
 
 QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// The menu command of the panel of this name, as its table gives it.
+QString commandOf(const QString &panel)
+{
+    for (const panels::PanelTable &table : panels::panelTables())
+        if (panel == QString::fromUtf8(table.name))
+            return toQString(table.command);
+    return {};
+}
+
 } // namespace
 
 class MonkeyTest : public QObject {
@@ -246,7 +255,7 @@ class MonkeyTest : public QObject {
         for (const QString &name : kCommands)
             if (window_->findChild<QAction *>(name)->isChecked())
                 checked << name;
-        const QString visibleCommand = toQString(visiblePanel()->command());
+        const QString visibleCommand = commandOf(visiblePanel()->objectName());
         if (panelChosen_ ? checked != QStringList {visibleCommand} : !checked.isEmpty())
             return QString("checked %1 with %2 visible after %3").arg(checked.join(','), visibleCommand, why);
 

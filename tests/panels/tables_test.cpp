@@ -75,6 +75,79 @@ TEST(Tables, EachPanelHasTheControlsOfItsCalculation)
     }
 }
 
+TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
+{
+    for (const panels::PanelTable &t : panels::panelTables())
+        EXPECT_EQ(t.calculation->command, t.command) << t.name;
+    EXPECT_EQ(&panels::startPanel(), panels::panelOf("SPLmax"));
+
+    // Bound by name, not by place: the tables in another order still each
+    // get their own calculation, and the menu its panels.
+    std::vector<panels::PanelTable> reversed(panels::panelTables().rbegin(), panels::panelTables().rend());
+    for (panels::PanelTable &t : reversed)
+        t.calculation = nullptr;
+    reversed = panels::bindPanels(reversed);
+    for (const panels::PanelTable &t : reversed)
+        EXPECT_EQ(t.calculation, calc::findCalculation(t.command)) << t.name;
+    const auto menu = panels::bindMenu({{"OM", "欧姆定律", {{"I", "求电流"}, {"v", "求电压"}, {"power", "求功率"}}},
+                                           {"x", "其他", {{"yu", "限幅器阈值"}, {"dBu", "电平值换算"}}},
+                                           {"SPL", "声压级计算", {{"SPLDecay", "声压级衰减"}, {"SPLmax", "最大声压级"}}}},
+        reversed, {panels::kAboutCommand, "版本", nullptr});
+    for (const panels::Heading &h : menu)
+        for (const panels::MenuCommand &c : h.commands)
+            EXPECT_EQ(c.panel ? c.panel->command : panels::kAboutCommand, c.name);
+}
+
+// A table, calculation or menu row that does not match stops the program
+// with a message naming the command.
+TEST(TablesDeathTest, AMismatchNamesTheCommand)
+{
+    using Tables = std::vector<panels::PanelTable>;
+    const auto without = [](std::string_view command) {
+        Tables tables;
+        for (const panels::PanelTable &t : panels::panelTables())
+            if (t.command != command)
+                tables.push_back(t);
+        return tables;
+    };
+    const auto renamed = [](std::string_view command, std::string_view to) {
+        Tables tables = panels::panelTables();
+        for (panels::PanelTable &t : tables)
+            if (t.command == command)
+                t.command = to;
+        return tables;
+    };
+    const std::vector<panels::HeadingRow> menu {
+        {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
+        {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
+        {"d", "动态处理", {{"yu", "限幅器阈值"}}},
+        {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
+        {"sm", "说明", {}},
+    };
+    const auto menuWith = [&](std::string_view command, std::string_view to) {
+        std::vector<panels::HeadingRow> rows = menu;
+        for (panels::HeadingRow &row : rows)
+            for (auto &entry : row.commands)
+                if (entry.first == command)
+                    entry.first = to;
+        return rows;
+    };
+    const auto bindMenu = [](const std::vector<panels::HeadingRow> &rows) {
+        panels::bindMenu(rows, panels::panelTables(), {panels::kAboutCommand, "版本", nullptr});
+    };
+
+    // The menu as written binds.
+    bindMenu(menu);
+    EXPECT_DEATH(panels::bindPanels(renamed("SPLmax", "SPLmaxx")), "Frame1's command \"SPLmaxx\" has no calculation");
+    EXPECT_DEATH(panels::bindPanels(without("I")), "command \"I\" has no panel");
+    EXPECT_DEATH(panels::bindPanels(renamed("v", "I")), "command \"I\" has two panels");
+    EXPECT_DEATH(bindMenu(menuWith("yu", "yuu")), "menu command \"yuu\" has no panel");
+    EXPECT_DEATH(bindMenu(menuWith("power", "v")), "command \"v\" is in the menu twice");
+    std::vector<panels::HeadingRow> lacking = menu;
+    lacking[3].commands.pop_back();
+    EXPECT_DEATH(bindMenu(lacking), "Frame7's command \"I\" is not in the menu");
+}
+
 // The font a role names; the system's font has no caption faces.
 TEST(Tables, CaptionFonts)
 {
