@@ -169,7 +169,8 @@ std::vector<Heading> bindMenu(
     std::vector<const PanelTable *> bound;
     for (const HeadingRow &row : rows) {
         Heading &heading = headings.emplace_back(Heading {row.name, row.caption, {}});
-        for (const auto &[command, caption] : row.commands) {
+        for (const auto &entry : row.commands) {
+            const std::string_view command = entry.first;
             const auto panel = std::find_if(
                 tables.begin(), tables.end(), [&](const PanelTable &table) { return table.command == command; });
             if (panel == tables.end())
@@ -177,7 +178,7 @@ std::vector<Heading> bindMenu(
             if (std::find(bound.begin(), bound.end(), &*panel) != bound.end())
                 broken("command " + quoted(command) + " is in the menu twice");
             bound.push_back(&*panel);
-            heading.commands.push_back({command, caption, &*panel});
+            heading.commands.push_back({command, entry.second, &*panel});
         }
     }
     for (const PanelTable &table : tables)
