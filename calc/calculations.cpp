@@ -30,6 +30,9 @@ Raw maximumSpl(const std::vector<double> &v)
 }
 
 // Inverse-square law: 20 dB less for every tenfold distance from 1 m.
+// Nothing else is taken off: in particular no decibel when the level is a
+// smaller number than the distance, a rule that would compare decibels
+// with metres and make 60 dB at 100 m read 19dB instead of 20dB.
 Raw splDecay(const std::vector<double> &v)
 {
     const double level = v[0], distance = v[1];
@@ -107,9 +110,9 @@ std::string oneLine(const std::string &typed)
     return out;
 }
 
-const Field kVoltage {"电压值不能为空", "电压值不能为0"};
-const Field kImpedance {"阻抗值不能为空", "阻抗值不能为0"};
-const Field kPower {"功率值不能为空", "功率值不能为0"};
+const Field kVoltage {"电压值", "电压值不能为空", "电压值不能为0"};
+const Field kImpedance {"阻抗值", "阻抗值不能为空", "阻抗值不能为0"};
+const Field kPower {"功率值", "功率值不能为空", "功率值不能为0"};
 
 } // namespace
 
@@ -120,24 +123,23 @@ std::string fieldCutMessage()
 
 std::string invalidMessage(const Field &field)
 {
-    const std::string_view name = field.emptyMessage.substr(0, field.emptyMessage.find("不能为空"));
-    return std::string(name) + "不是有效数字，请重新输入！";
+    return std::string(field.name) + "不是有效数字，请重新输入！";
 }
 
 const std::vector<Calculation> &calculations()
 {
     static const std::vector<Calculation> all {
         {"SPLmax",
-            {{"扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
-                {"扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
+            {{"扬声器灵敏度", "扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
+                {"扬声器功率", "扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
             maximumSpl, {{1, "dB"}}, std::nullopt},
         {"SPLDecay",
-            {{"扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
-                {"距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
+            {{"扬声器声压级", "扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
+                {"距离值", "距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
             splDecay, {{1, "dB"}}, 1},
-        {"dBu", {{"电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}}, levels,
+        {"dBu", {{"电压值", "电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}}, levels,
             {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}}, std::nullopt},
-        {"yu", {kPower, kImpedance, {"放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold, {{2, "dBu"}},
+        {"yu", {kPower, kImpedance, {"放大倍数", "放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold, {{2, "dBu"}},
             std::nullopt},
         {"power", {kVoltage, kImpedance}, findPower, {{1, "W"}}, std::nullopt},
         {"v", {kPower, kImpedance}, findVoltage, {{1, "V"}}, std::nullopt},

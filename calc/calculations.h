@@ -15,14 +15,15 @@ inline constexpr std::string_view kDistanceUnit = "米";
 // a field may be (kMaxFieldLength).
 std::string fieldCutMessage();
 
-// One input field with the two messages it is refused with.
+// One input field: its name, as the messages call it, and the two
+// messages it is refused with.
 struct Field {
+    std::string_view name;
     std::string_view emptyMessage;
     std::string_view zeroMessage;
 };
 
-// The field's name is its empty message up to "不能为空"; a text that is
-// no number is refused as "<name>不是有效数字，请重新输入！".
+// A text that is no number is refused as "<name>不是有效数字，请重新输入！".
 std::string invalidMessage(const Field &field);
 
 struct ResultFormat {

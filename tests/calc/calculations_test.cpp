@@ -205,6 +205,18 @@ TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
     EXPECT_EQ(calc::findCalculation("ver"), nullptr);
 }
 
+// The name is the field's own, whatever its other messages say; and each
+// field's messages speak of the field by that name.
+TEST(InvalidMessage, NamesTheFieldByItsName)
+{
+    EXPECT_EQ(calc::invalidMessage({"电压值", "请输入电压", "电压不能为零"}), "电压值不是有效数字，请重新输入！");
+    for (const calc::Calculation &c : calc::calculations())
+        for (const calc::Field &f : c.fields) {
+            EXPECT_EQ(f.emptyMessage.substr(0, f.name.size()), f.name) << c.command;
+            EXPECT_EQ(f.zeroMessage.substr(0, f.name.size()), f.name) << c.command;
+        }
+}
+
 TEST(FieldCutMessage, NamesTheLongestAFieldMayBe)
 {
     EXPECT_EQ(calc::fieldCutMessage(), "粘贴的内容超过32767个字符，超出部分已舍去。");
