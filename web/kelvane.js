@@ -467,7 +467,9 @@ document.addEventListener('copy', (event) => {
   event.preventDefault();
 });
 
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
+// At every check for a release the browser asks the server for sw.js,
+// whatever its HTTP cache's copy's headers allow.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'});
 
 // What a test drives: the same module the page calculates with.
 window.kelvane = {runRaw, layout};

@@ -33,9 +33,9 @@ if(stamped STREQUAL worker AND NOT worker MATCHES "-${site}';")
   message(FATAL_ERROR "stamp.cmake: no cache name to stamp in ${TEMPLATE}")
 endif()
 
-# The worker takes a copy from the browser's HTTP cache only when it has
-# the file's sum: the first 16 hex digits of its SHA-256, of each file it
-# caches (the page itself as "./").
+# The worker caches a copy of a file, from the browser's HTTP cache or the
+# server, only when it has the file's sum: the first 16 hex digits of its
+# SHA-256, of each file it caches (the page itself as "./").
 if(NOT worker MATCHES "const FILES = \\[([^]]*)\\];")
   message(FATAL_ERROR "stamp.cmake: no list of files in ${TEMPLATE}")
 endif()
