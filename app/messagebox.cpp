@@ -26,7 +26,7 @@ void showMessage(QWidget *parent, const QString &text)
     const auto title = QString::fromUtf8(panels::kApplicationTitle.data(), qsizetype(panels::kApplicationTitle.size()));
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(panels::kOkCaption.data(), qsizetype(panels::kOkCaption.size())));
     // The box sizes itself to its layout, so the minimum width goes in as
     // a spacer across it.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))

@@ -77,6 +77,8 @@ inline constexpr int kClientHeight = 5085;
 
 // The title of every message box, and the window's (the About box's text).
 inline constexpr std::string_view kApplicationTitle = "Kelvane";
+// A message box's one button, whatever the system's language.
+inline constexpr std::string_view kOkCaption = "确定";
 const std::string &windowTitle();
 
 struct MenuCommand {
