@@ -1,7 +1,14 @@
 /* Starts a program and reports, on one line, the milliseconds from its
  * start until its first top-level window is mapped on the X server, and
  * its resident memory in KiB one second after that. Waits on the X
- * server's own MapNotify event, so no polling blurs the figure. */
+ * server's own MapNotify event, so no polling blurs the figure.
+ *
+ *   mapwatch [--name TITLE] PROGRAM [ARGS...]
+ *
+ * With --name, the window is the first of that title: Wine's windows on a
+ * server without a window manager are override-redirect, so then every
+ * MapNotify on the root counts and the title picks the program's (whose
+ * memory is then Wine's launcher's, not the program's). */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -35,10 +42,25 @@ static long resident_kib(pid_t pid)
     return kib;
 }
 
+static int named(Display *display, Window window, const char *name)
+{
+    char *got = NULL;
+    int same = XFetchName(display, window, &got) && got && strcmp(got, name) == 0;
+    if (got)
+        XFree(got);
+    return same;
+}
+
 int main(int argc, char **argv)
 {
+    const char *name = NULL;
+    if (argc > 2 && strcmp(argv[1], "--name") == 0) {
+        name = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        fprintf(stderr, "usage: mapwatch PROGRAM [ARGS...]\n");
+        fprintf(stderr, "usage: mapwatch [--name TITLE] PROGRAM [ARGS...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -63,7 +85,8 @@ int main(int argc, char **argv)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
+            if (event.type == MapNotify && event.xmap.event == root
+                && (name ? named(display, event.xmap.window, name) : !event.xmap.override_redirect)) {
                 mapped = now_ms() - start;
                 break;
             }
@@ -71,7 +94,7 @@ int main(int argc, char **argv)
         if (mapped >= 0)
             break;
         if (now_ms() - start > 20000) {
-            fprintf(stderr, "mapwatch: no window mapped within 20 s\n");
+            fprintf(stderr, "mapwatch: no window %s%s mapped within 20 s\n", name ? "named " : "", name ? name : "");
             kill(pid, SIGKILL);
             return 1;
         }
