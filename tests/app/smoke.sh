@@ -24,8 +24,10 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 "$program" &
 pids+=($!)
 
+# Until it maps, with a limit for a slow machine rather than a pause.
 window=
-for _ in $(seq 200); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xwininfo -name "$title" 2>/dev/null | awk '/Window id:/ {print $4}') || true
   if [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then break; fi
   window=

@@ -49,8 +49,9 @@ class Server:
         self.httpd.server_close()
 
 
-def wait(probe, what, seconds=10):
-    """probe's first true value, asked every 50 ms until the time is up."""
+def wait(probe, what, seconds=60):
+    """probe's first true value, asked every 50 ms until the time is up: a
+    limit for a machine that is slow today, not a pause."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:

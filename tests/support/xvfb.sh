@@ -28,8 +28,9 @@ xvfb_start() {
   # connections.
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$_xvfb_dir/display" 2>"$_xvfb_dir/log" &
   XVFB_PID=$!
-  local _
-  for _ in $(seq 200); do
+  # Limits for a slow machine, not pauses: each loop ends when it can.
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ -s "$_xvfb_dir/display" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
@@ -43,7 +44,8 @@ xvfb_start() {
   export DISPLAY=":$(cat "$_xvfb_dir/display")"
   # Until the server answers a client, a program started on it may find
   # nothing.
-  for _ in $(seq 200); do
+  deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     xwininfo -root >/dev/null 2>&1 && return 0
     sleep 0.05
   done

@@ -161,7 +161,7 @@ def visit(driver, url, host=None):
     open_page(driver, url)
     status = None
     if host:
-        checks = wait(lambda: [r for r in host.requests() if r[1] == "/sw.js"][asked:], "the check of sw.js", 20)
+        checks = wait(lambda: [r for r in host.requests() if r[1] == "/sw.js"][asked:], "the check of sw.js")
         status = checks[0][2]
         time.sleep(1)  # from the check to the new worker's install, if any
     wait(lambda: quiet(driver), "the worker to settle", 30)

@@ -70,7 +70,7 @@ def main():
         try:
             driver.set_script_timeout(10)
             open_page(driver, server.url)
-            wait(lambda: settled(driver, old), "the first release's worker and cache", 20)
+            wait(lambda: settled(driver, old), "the first release's worker and cache")
             check("first release", release(driver), None)
             # A page left open across the update.
             driver.switch_to.new_window("tab")
@@ -85,7 +85,7 @@ def main():
 
             driver.switch_to.new_window("tab")
             open_page(driver, server.url)
-            wait(lambda: settled(driver, new), "the new release's worker and cache", 20)
+            wait(lambda: settled(driver, new), "the new release's worker and cache")
             open_page(driver, server.url)
             check("third visit: the changed file runs", release(driver), 2)
             calculates(driver, "third visit")

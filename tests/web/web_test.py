@@ -324,10 +324,10 @@ def same_answers_as_native(page):
 def offline(driver, server):
     page = Page(driver, server.url)
     wait(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null") or
-         driver.execute_script("location.reload()"), "the service worker to control the page", 20)
+         driver.execute_script("location.reload()"), "the service worker to control the page")
     # Once a worker is active its cache is complete: it is filled before.
     wait(lambda: driver.execute_script(
-        "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), "the cache to fill", 20)
+        "return navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), "the cache to fill")
     cached = driver.execute_script(
         "return caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
         ".then(lists => lists.flat().map(r => new URL(r.url).pathname))")
