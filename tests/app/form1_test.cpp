@@ -537,7 +537,7 @@ private slots:
         QVERIFY2(box.width >= metrics.horizontalAdvance("Kelvane") + 4 * bar,
             qPrintable(QString("%1 px for a %2 px title").arg(box.width).arg(metrics.horizontalAdvance("Kelvane"))));
         QVERIFY(box.width >= messageBoxMinimumWidth("Kelvane"));
-        QCOMPARE(box.text, QString("Kelvane V1.2"));
+        QCOMPARE(box.text, QString("Kelvane V" KELVANE_VERSION));
     }
 
     void everyFieldTakesTheSameLongestText()

@@ -23,6 +23,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, AXE = sys.argv[1:3]
+# The window's title, from the build.
+TITLE = "Kelvane V" + os.environ["KELVANE_VERSION"]
 with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
 FIELDS = ["Text1(0)", "Text2", "Text3", "Text4", "Text5", "Text13", "Text14", "Text15", "Text6", "Text7", "Text8",
@@ -63,7 +65,7 @@ def head(d, url):
     check("the maskable icon's file", png_size(url + "icons/maskable-512.png"), (True, (512, 512)))
     check("main holds the window, h1 is its title", d.execute_script(
         "return [document.querySelectorAll('main').length, !!document.querySelector('main #Form1'),"
-        " [...document.querySelectorAll('h1')].map(h => h.textContent)]"), [1, True, ["Kelvane V1.2"]])
+        " [...document.querySelectorAll('h1')].map(h => h.textContent)]"), [1, True, [TITLE]])
     # The title's text in the middle of its bar, to the pixel.
     bar = d.execute_script(
         "const h = document.querySelector('.titlebar'), range = document.createRange(); range.selectNodeContents(h);"

@@ -22,6 +22,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, AXE = sys.argv[1:3]
+# The window's title, from the build.
+TITLE = "Kelvane V" + os.environ["KELVANE_VERSION"]
 with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
 failures = []
@@ -144,7 +146,7 @@ def window_rules(d, what):
     # The About box, and the focus back where it was.
     by_id(d, "Text14").click()
     tap(d, by_id(d, "ver"))
-    check(f"{what}: About box", by_id(d, "box-text").get_attribute("textContent"), "Kelvane V1.2")
+    check(f"{what}: About box", by_id(d, "box-text").get_attribute("textContent"), TITLE)
     tap(d, by_id(d, "box-ok"))
     check(f"{what}: focus after About", d.execute_script("return document.activeElement.id"), "Text14")
     check(f"{what}: About changes no panel", visible_panels(d), ["Frame8"])
