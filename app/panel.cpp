@@ -4,6 +4,7 @@
 #include "calc/number.h"
 #include "panels/fit.h"
 
+#include <functional>
 #include <map>
 
 #include <fontconfig/fontconfig.h>
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtMath>
 
@@ -112,6 +116,98 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+};
+
+// A field that takes a paste or a drop by the rule every front end
+// follows (calc::pastedText): Qt's own would cut a character beyond
+// U+FFFF in two. A key typed into a full field it refuses as any line
+// edit does, and nothing is said.
+class Field : public QLineEdit {
+public:
+    Field(std::function<void()> tellCut, QWidget *parent)
+        : QLineEdit(parent)
+        , tellCut_(std::move(tellCut))
+    {
+        // Every front end holds the same texts.
+        setMaxLength(int(calc::kMaxFieldLength));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+            event->accept();
+            pasteFrom(QClipboard::Clipboard);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    // Qt's own menu, its 粘贴 taken here; Qt names the item by its text
+    // alone.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        for (QAction *item : menu->actions()) {
+            if (item->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste"))
+                continue;
+            disconnect(item, &QAction::triggered, this, nullptr);
+            connect(item, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+
+    // A middle click pastes the selection, where the system has one.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+            event->accept();
+            deselect();
+            pasteFrom(QClipboard::Selection);
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    // A drop from elsewhere goes in where it is dropped, beside the text;
+    // one from the field itself moves its own text, as Qt does it.
+    void dropEvent(QDropEvent *event) override
+    {
+        if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        bool cut = false;
+        QMimeData taken;
+        taken.setText(QString::fromStdString(
+            calc::pastedText(event->mimeData()->text().toStdString(), room(text().size()), &cut)));
+        QDropEvent drop(event->position(), event->possibleActions(), &taken, event->buttons(), event->modifiers());
+        QLineEdit::dropEvent(&drop);
+        event->setDropAction(drop.dropAction());
+        event->setAccepted(drop.isAccepted());
+        if (cut)
+            tellCut_();
+    }
+
+private:
+    // The units a field holding `kept` of its text has room for.
+    static std::size_t room(qsizetype kept) { return calc::kMaxFieldLength - std::size_t(kept); }
+
+    void pasteFrom(QClipboard::Mode mode)
+    {
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if (pasted.isEmpty())
+            return;
+        bool cut = false;
+        insert(QString::fromStdString(
+            calc::pastedText(pasted.toStdString(), room(text().size() - selectedText().size()), &cut)));
+        if (cut)
+            tellCut_();
+    }
+
+    std::function<void()> tellCut_;
 };
 
 } // namespace
@@ -284,22 +380,14 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             break;
         }
         case Kind::Field: {
-            auto *field = new QLineEdit(this);
-            // Every front end holds the same texts. Qt keeps what fits of
-            // a longer insertion; the user is told once it is over.
-            field->setMaxLength(int(calc::kMaxFieldLength));
-            connect(field, &QLineEdit::inputRejected, this, [this] {
-                if (cutToldSoon_)
-                    return;
-                cutToldSoon_ = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        cutToldSoon_ = false;
-                        emit fieldCut(QString::fromStdString(calc::fieldCutMessage()));
-                    },
-                    Qt::QueuedConnection);
-            });
+            // The user is told of a cut paste once it is in.
+            auto *field = new Field(
+                [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { emit fieldCut(QString::fromStdString(calc::fieldCutMessage())); },
+                        Qt::QueuedConnection);
+                },
+                this);
             fields_.push_back(field);
             caption()->setBuddy(field);
             widget = field;

@@ -45,7 +45,7 @@ public slots:
 
 signals:
     void refused(const QString &message);
-    // A paste or other insertion was cut to the longest a field may be.
+    // A paste or a drop was cut to the longest a field may be.
     void fieldCut(const QString &message);
 
 private:
@@ -53,7 +53,6 @@ private:
     std::vector<QLineEdit *> fields_;
     std::vector<ResultLabel *> results_;
     ResultLabel *echo_ = nullptr;
-    bool cutToldSoon_ = false;
 };
 
 } // namespace app

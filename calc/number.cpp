@@ -339,7 +339,10 @@ std::string withoutInvisible(std::string_view text)
     return out;
 }
 
-std::string clipField(std::string_view text, bool *cut)
+namespace {
+
+// The longest start of the text that is at most `room` UTF-16 units.
+std::string_view clipped(std::string_view text, std::size_t room)
 {
     std::size_t units = 0;
     std::size_t i = 0;
@@ -347,14 +350,42 @@ std::string clipField(std::string_view text, bool *cut)
         char32_t code = 0;
         const std::size_t length = next(text, i, code);
         const std::size_t width = code >= 0x10000 ? 2 : 1;
-        if (units + width > kMaxFieldLength)
+        if (units + width > room)
             break;
         units += width;
         i += length;
     }
+    return text.substr(0, i);
+}
+
+} // namespace
+
+std::string clipField(std::string_view text, bool *cut)
+{
+    const std::string_view kept = clipped(text, kMaxFieldLength);
     if (cut)
-        *cut = i < text.size();
-    return std::string(text.substr(0, i));
+        *cut = kept.size() < text.size();
+    return std::string(kept);
+}
+
+std::string pastedText(std::string_view pasted, std::size_t room, bool *cut)
+{
+    std::string line;
+    line.reserve(pasted.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        if (pasted[i] == '\r' || pasted[i] == '\n') {
+            line += ' ';
+            if (pasted[i] == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+                ++i;
+        } else {
+            line += pasted[i];
+        }
+    }
+    const std::size_t whole = line.size();
+    line.resize(clipped(line, room).size());
+    if (cut)
+        *cut = line.size() < whole;
+    return line;
 }
 
 } // namespace calc

@@ -162,25 +162,43 @@ function element(tag, attributes = {}, text = '') {
   return e;
 }
 
-// The browser keeps what fits of an insertion longer than the field may
-// hold, as the desktop window does; like it, the page then says so once.
-function tellWhenCut(field) {
+// What a paste or a drop puts into a field with room for `room` more
+// units, by the module's rule, the one the desktop window follows: each
+// line end one blank (the browser would drop the last ones), cut where it
+// no longer fits and never inside a character: {text, cut}.
+function pastedText(pasted, room) {
+  const [pointer, length] = utf8(pasted);
+  const taken = JSON.parse(core.UTF8ToString(core._kelvane_paste(pointer, length, room)));
+  core._free(pointer);
+  return taken;
+}
+
+// A paste or a drop goes in by that rule, and the page says so when it is
+// cut. A key typed into a full field the browser refuses as any field does,
+// and nothing is said.
+function takePastes(field) {
   const room = () => field.maxLength - field.value.length + (field.selectionEnd - field.selectionStart);
-  const tell = () => setTimeout(() => showMessage(layout.fieldCutMessage));
+  const put = (pasted) => {
+    const {text, cut} = pastedText(pasted, room());
+    // As typed text, so that undo takes it back.
+    if (!document.execCommand('insertText', false, text)) {
+      field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+      field.dispatchEvent(new Event('input', {bubbles: true}));
+    }
+    if (cut) setTimeout(() => showMessage(layout.fieldCutMessage));
+  };
   field.addEventListener('paste', (event) => {
     const pasted = event.clipboardData.getData('text/plain');
-    if (pasted.length <= room()) return;
-    // What the browser inserts: the line ends at the end dropped, each
-    // other one (CR LF too) as a blank. No regular expression: a paste may
-    // be megabytes.
-    let end = pasted.length;
-    while (end > 0 && (pasted[end - 1] === '\n' || pasted[end - 1] === '\r')) --end;
-    let pairs = 0;
-    for (let at = pasted.indexOf('\r\n'); at >= 0 && at < end; at = pasted.indexOf('\r\n', at + 2)) ++pairs;
-    if (end - pairs > room()) tell();
+    event.preventDefault();
+    if (pasted) put(pasted);
   });
+  // By then the browser has put the caret where the text is dropped.
   field.addEventListener('beforeinput', (event) => {
-    if (event.inputType === 'insertText' && event.data && event.data.length > room()) tell();
+    if (event.inputType !== 'insertFromDrop') return;
+    const dropped = event.dataTransfer?.getData('text/plain') ?? event.data;
+    if (!dropped) return;
+    event.preventDefault();
+    put(dropped);
   });
 }
 
@@ -239,7 +257,7 @@ function buildPanel(table) {
     if (control.kind === 'field') {
       // Every front end holds the same texts, and says when a paste is cut.
       e.maxLength = layout.maxFieldLength;
-      tellWhenCut(e);
+      takePastes(e);
     }
     panel.append(e);
   }

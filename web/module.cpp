@@ -289,6 +289,23 @@ const char *kelvane_run(const char *command, const char *const *texts, const int
     return answer.c_str();
 }
 
+// What a paste or a drop of the text (UTF-8, its length in bytes) puts
+// into a field with room for `room` more UTF-16 units, by the rule every
+// front end follows: {"text": text, "cut": bool}.
+const char *kelvane_paste(const char *text, int length, int room)
+{
+    bool cut = false;
+    const std::string taken = calc::pastedText(
+        std::string_view(text, static_cast<std::size_t>(length)), static_cast<std::size_t>(room < 0 ? 0 : room), &cut);
+    answer = "{";
+    key(answer, "text");
+    quote(answer, taken);
+    key(answer, "cut");
+    answer += cut ? "true" : "false";
+    answer += '}';
+    return answer.c_str();
+}
+
 #ifdef __EMSCRIPTEN__
 // How a caption fits a box of this width and height in CSS pixels, in the
 // font the page has named to its textWidth(text, points) and

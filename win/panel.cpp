@@ -22,6 +22,21 @@ namespace {
 using panels::Control;
 using panels::Kind;
 
+std::wstring clipboardText(HWND owner)
+{
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *units = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 void copyToClipboard(HWND owner, const std::wstring &text)
 {
     if (!OpenClipboard(owner))
@@ -110,6 +125,9 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
         switch (control.kind) {
         case Kind::Field:
             SendMessageW(child, EM_SETLIMITTEXT, calc::kMaxFieldLength, 0);
+            SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            editProc_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fieldProc)));
             fields_.push_back(child);
             if (table.resetsResult && std::string_view(table.resetsResult) == control.name)
                 resetting_ = child;
@@ -178,8 +196,24 @@ void Panel::onCommand(WORD code, HWND control)
         calculate();
     else if (control == resetting_ && code == EN_CHANGE)
         setCaption(results_.front(), widen(calc::resultText(0, calculation_.results.front().unit)));
-    else if (code == EN_MAXTEXT)
-        // A paste cut to the longest a field may be, as in every front end.
+}
+
+// By the rule every front end follows: the single-line field would keep
+// only the first line, and cut a character beyond U+FFFF in two.
+void Panel::paste(HWND field)
+{
+    const std::wstring pasted = clipboardText(field);
+    if (pasted.empty())
+        return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::size_t kept = std::size_t(GetWindowTextLengthW(field)) - (end - start);
+    const std::size_t limit = std::size_t(SendMessageW(field, EM_GETLIMITTEXT, 0, 0));
+    bool cut = false;
+    const std::wstring text = widen(calc::pastedText(narrow(pasted), limit > kept ? limit - kept : 0, &cut));
+    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    if (cut)
         showMessage(GetAncestor(window_, GA_ROOT), widen(calc::fieldCutMessage()));
 }
 
@@ -331,6 +365,19 @@ const Panel::Result *Panel::resultOf(HWND window) const
             if (result.window == window)
                 return &result;
     return nullptr;
+}
+
+// A field with one change: pasting (Ctrl+V, Shift+Insert and the context
+// menu's 粘贴 all send WM_PASTE). A key typed into a full field the
+// system refuses as it does in any field, and nothing is said.
+LRESULT CALLBACK Panel::fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *panel = reinterpret_cast<Panel *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_PASTE) {
+        panel->paste(window);
+        return 0;
+    }
+    return CallWindowProcW(panel->editProc_, window, message, wParam, lParam);
 }
 
 // A result field with one change: copying.

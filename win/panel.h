@@ -52,12 +52,15 @@ private:
     };
 
     void onCommand(WORD code, HWND control);
+    // A paste into the field, as every front end takes one.
+    void paste(HWND field);
     void calculate();
     void setCaption(Result &result, const std::wstring &caption);
     void fit(Result &result);
     void setFont(Result &result, HFONT fitted);
     // The whole caption as the tooltip of a result cut short, else none.
     void setTooltip(const Result &result, bool cut);
+    static LRESULT CALLBACK fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK resultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     const Result *resultOf(HWND window) const;
 
@@ -69,7 +72,7 @@ private:
     HWND button_ = nullptr;
     HWND resetting_ = nullptr;
     HWND tooltip_ = nullptr; // made with the first caption cut short
-    WNDPROC editProc_ = nullptr; // the system's, under each result's
+    WNDPROC editProc_ = nullptr; // the system's, under each field's and result's
     std::vector<HWND> controls_; // in table order
     std::vector<HWND> fields_;
     std::vector<Result> results_;

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -549,23 +552,54 @@ private slots:
         }
     }
 
+    // Pastes into the distance field as the user makes them: "ctrl+v",
+    // "menu" (the context menu's 粘贴) or "drop" (text dragged in).
+    void paste(QLineEdit *field, const QString &how, const QString &text)
+    {
+        if (how == "drop") {
+            // Dragged in from elsewhere, over the field's start.
+            QMimeData data;
+            data.setText(text);
+            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &move);
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &drop);
+            return;
+        }
+        QGuiApplication::clipboard()->setText(text);
+        if (how == "menu")
+            chooseFromContextMenu(field, "粘贴(&P)");
+        else
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
     void aPasteTooLongIsCutAndSaysSo_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("blanks");
         QTest::addColumn<QString>("number"); // pasted after the blanks
         QTest::addColumn<QString>("kept"); // what of it the field keeps
         QTest::addColumn<bool>("told");
         QTest::addColumn<QString>("answer"); // the result, or the refusal
+        const QString face = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units
         // clang-format off
-        QTest::newRow("99,998 blanks then 10") << 99998 << "10" << ""   << true  << "距离值不能为空，请重新输入！";
-        QTest::newRow("just as long as fits")  << 32765 << "10" << "10" << false << "70dB";
-        QTest::newRow("one unit too long")     << 32766 << "10" << "1"  << true  << "90dB";
-        QTest::newRow("a short paste")         << 2     << "10" << "10" << false << "70dB";
+        QTest::newRow("99,998 blanks then 10")  << "ctrl+v" << 99998 << "10"        << ""          << true  << "距离值不能为空，请重新输入！";
+        QTest::newRow("just as long as fits")   << "ctrl+v" << 32765 << "10"        << "10"        << false << "70dB";
+        QTest::newRow("one unit too long")      << "ctrl+v" << 32766 << "10"        << "1"         << true  << "90dB";
+        QTest::newRow("a short paste")          << "ctrl+v" << 2     << "10"        << "10"        << false << "70dB";
+        QTest::newRow("a pair past the end")    << "ctrl+v" << 32764 << "10" + face << "10"        << true  << "70dB";
+        QTest::newRow("a pair that just fits")  << "ctrl+v" << 32763 << "10" + face << "10" + face << false << "距离值不是有效数字，请重新输入！";
+        QTest::newRow("a pair from the menu")   << "menu"   << 32764 << "10" + face << "10"        << true  << "70dB";
+        QTest::newRow("a pair dropped")         << "drop"   << 32764 << "10" + face << "10"        << true  << "70dB";
+        QTest::newRow("a short drop")           << "drop"   << 2     << "10"        << "10"        << false << "70dB";
         // clang-format on
     }
 
     void aPasteTooLongIsCutAndSaysSo()
     {
+        QFETCH(QString, how);
         QFETCH(int, blanks);
         QFETCH(QString, number);
         QFETCH(QString, kept);
@@ -575,8 +609,7 @@ private slots:
         type("Text3", "90");
         auto *distance = find<QLineEdit>("Text4");
         distance->setFocus();
-        QGuiApplication::clipboard()->setText(QString(blanks, ' ') + number);
-        const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_V, Qt::ControlModifier); });
+        const BoxSeen box = closeBoxOpenedBy([&] { paste(distance, how, QString(blanks, ' ') + number); });
         QCOMPARE(distance->text(), QString(qMin(blanks, 32767), ' ') + kept);
         QCOMPARE(box.count, told ? 1 : 0);
         if (told) {
@@ -588,17 +621,55 @@ private slots:
         QCOMPARE(refusal.shown ? refusal.text : caption("Label5"), answer);
     }
 
-    // A key typed into a full field is refused as Qt refuses it, and said
-    // so once.
-    void typingIntoAFullField()
+    // A paste counts the selection it replaces as room.
+    void aPasteOverTheSelectionFitsInIt()
     {
         action("SPLDecay")->trigger();
+        type("Text3", "90");
         auto *distance = find<QLineEdit>("Text4");
         distance->setText(QString(32767, '1'));
-        const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_5); });
-        QCOMPARE(box.count, 1);
-        QCOMPARE(box.text, QString("粘贴的内容超过32767个字符，超出部分已舍去。"));
-        QCOMPARE(distance->text(), QString(32767, '1'));
+        distance->setSelection(0, 32765);
+        const BoxSeen box = closeBoxOpenedBy([&] { paste(distance, "ctrl+v", "1 "); });
+        QCOMPARE(box.count, 0);
+        QCOMPARE(distance->text(), "1 11");
+    }
+
+    // Typing is no paste: what does not fit is not taken, and nothing is
+    // said, whether from a key or an input method.
+    void typingIntoAFullField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byInputMethod");
+        QTest::newRow("a digit key") << "5" << false;
+        QTest::newRow("a space key") << " " << false;
+        QTest::newRow("an input method's 米") << "米" << true;
+    }
+
+    void typingIntoAFullField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byInputMethod);
+        action("SPLDecay")->trigger();
+        type("Text3", "90");
+        auto *distance = find<QLineEdit>("Text4");
+        const QString full = "10" + QString(32765, ' ');
+        distance->setText(full);
+        distance->setFocus();
+        distance->setCursorPosition(2);
+        const BoxSeen box = closeBoxOpenedBy([&] {
+            if (byInputMethod) {
+                QInputMethodEvent commit;
+                commit.setCommitString(typed);
+                QApplication::sendEvent(distance, &commit);
+            } else {
+                QTest::keyClicks(distance, typed);
+            }
+        });
+        QCOMPARE(box.count, 0);
+        QCOMPARE(distance->text(), full);
+        const BoxSeen refusal = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_Return); });
+        QVERIFY(!refusal.shown);
+        QCOMPARE(caption("Label5"), QString("70dB"));
     }
 
     void aResultSelectedWithTheMouseIsCopied()
@@ -624,40 +695,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), find<QPushButton>("Command1"));
     }
 
+    // A field is one line: a pasted line end is one blank, and reads as
+    // the core reads the pasted text.
     void pastedBlanksAroundANumber_data()
     {
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("answer"); // the result, or the refusal
         QTest::addColumn<QString>("echo");
+        const QString notReal = "计算结果不是实数，请检查输入值！";
         // clang-format off
-        QTest::newRow("spreadsheet cell") << "10\n"            << "70dB" << "10 米";
-        QTest::newRow("Windows line end") << "10\r\n"         << "70dB" << "10 米";
-        QTest::newRow("tab after it")     << "10\t"            << "70dB" << "10 米";
-        QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
-        QTest::newRow("minus sign")       << "\u22121"         << ""     << "";
+        QTest::newRow("spreadsheet cell") << "10\n"           << "10 "            << "70dB" << "10 米";
+        QTest::newRow("Windows line end") << "10\r\n"         << "10 "            << "70dB" << "10 米";
+        QTest::newRow("line end first")   << "\r\n10"         << " 10"            << "70dB" << " 10米";
+        QTest::newRow("two lines")        << "10\r\n20"       << "10 20"          << "距离值不是有效数字，请重新输入！" << "";
+        QTest::newRow("tab after it")     << "10\t"           << "10\t"           << "70dB" << "10 米";
+        QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
+        // A negative distance is read as a number, and has no logarithm.
+        QTest::newRow("minus sign")       << "\u22121"        << "\u22121"        << notReal << "";
         // clang-format on
     }
 
     void pastedBlanksAroundANumber()
     {
         QFETCH(QString, pasted);
-        QFETCH(QString, result);
+        QFETCH(QString, kept);
+        QFETCH(QString, answer);
         QFETCH(QString, echo);
         action("SPLDecay")->trigger();
         type("Text3", "90");
         auto *distance = find<QLineEdit>("Text4");
         distance->clear();
-        QGuiApplication::clipboard()->setText(pasted);
-        distance->paste();
-        QCOMPARE(distance->text(), pasted);
+        paste(distance, "ctrl+v", pasted);
+        QCOMPARE(distance->text(), kept);
         const BoxSeen box = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_Return); });
-        if (result.isEmpty()) {
-            // A negative distance is read as a number, and has no logarithm.
-            QCOMPARE(box.text, QString("计算结果不是实数，请检查输入值！"));
+        if (box.shown) {
+            QCOMPARE(box.text, answer);
             return;
         }
-        QVERIFY(!box.shown);
-        QCOMPARE(caption("Label5"), result);
+        QCOMPARE(caption("Label5"), answer);
         QCOMPARE(caption("Label6"), echo);
     }
 

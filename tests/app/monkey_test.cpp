@@ -363,10 +363,12 @@ private slots:
                     field->clear();
                 QGuiApplication::clipboard()->setText(text);
                 const qsizetype room = field->maxLength() - field->text().size() + field->selectedText().size();
-                step([&] { field->paste(); });
-                // A paste longer than the field holds is cut, and the user told once.
+                step([&] { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); });
+                // A paste longer than the field holds, each line end one
+                // blank, is cut, and the user told once.
+                const QString line = QString(text).replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
                 const QString told
-                    = text.size() > room ? "Kelvane|" + QString::fromStdString(calc::fieldCutMessage()) : "";
+                    = line.size() > room ? "Kelvane|" + QString::fromStdString(calc::fieldCutMessage()) : "";
                 if (lastBox_ != told)
                     QFAIL(qPrintable(QString("seed %1 step %2: a paste of %3 into room for %4 said '%5'")
                                          .arg(seed)

@@ -1,4 +1,5 @@
 #include "calc/calculations.h"
+#include "calc/number.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,48 @@ TEST(InvalidMessage, NamesTheFieldByItsName)
             EXPECT_EQ(f.emptyMessage.substr(0, f.name.size()), f.name) << c.command;
             EXPECT_EQ(f.zeroMessage.substr(0, f.name.size()), f.name) << c.command;
         }
+}
+
+// A paste into an empty field reads as the pasted text itself would.
+struct PasteReadCase {
+    const char *name;
+    const char *command;
+    std::vector<std::string> others; // the other fields, typed
+    std::string pasted; // into the last field
+    Expected expected;
+};
+
+void PrintTo(const PasteReadCase &c, std::ostream *os) { *os << c.name; }
+
+const PasteReadCase kPasteReads[] = {
+    {"LineEndBefore", "SPLDecay", {"90"}, "\r\n10", shows({"70dB"}, " 10米")},
+    {"TwoLines", "SPLDecay", {"90"}, "10\r\n20", refused("距离值不是有效数字，请重新输入！")},
+    {"LineFeedAfter", "SPLDecay", {"90"}, "10\n", shows({"70dB"}, "10 米")},
+    {"TabAfter", "SPLDecay", {"90"}, "10\t", shows({"70dB"}, "10 米")},
+};
+
+class PasteReadTest : public testing::TestWithParam<PasteReadCase> { };
+
+TEST_P(PasteReadTest, AsThePastedText)
+{
+    const PasteReadCase &c = GetParam();
+    std::vector<std::string> typed = c.others;
+    typed.push_back(c.pasted);
+    expectOutcome(c.command, {c.name, typed, c.expected});
+    typed.back() = calc::pastedText(c.pasted, calc::kMaxFieldLength);
+    expectOutcome(c.command, {c.name, typed, c.expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paste, PasteReadTest, testing::ValuesIn(kPasteReads),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The field cut where a paste would have split a pair of UTF-16 units.
+TEST(PasteRead, CutBeforeAPairReadsAsTheNumber)
+{
+    const std::string pasted = "87" + std::string(32764, ' ') + "\xF0\x9F\x98\x80";
+    bool cut = false;
+    expectOutcome("SPLmax", {"Cut", {calc::pastedText(pasted, calc::kMaxFieldLength, &cut), "100"}, shows({"107dB"})});
+    EXPECT_TRUE(cut);
 }
 
 TEST(FieldCutMessage, NamesTheLongestAFieldMayBe)

@@ -377,4 +377,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClipField, MaximumIsQtsDefault) { EXPECT_EQ(calc::kMaxFieldLength, 32767u); }
 
+struct PasteCase {
+    const char *name;
+    std::string pasted;
+    std::size_t room;
+    std::string expected;
+    bool cut;
+};
+
+void PrintTo(const PasteCase &c, std::ostream *os) { *os << c.name; }
+
+const std::string kFace = "\xF0\x9F\x98\x80"; // U+1F600, two UTF-16 units
+
+const PasteCase kPasteCases[] = {
+    // A character beyond U+FFFF goes whole or not at all.
+    {"PairAfterTheLastUnit", "87" + std::string(32764, ' ') + kFace, 32767, "87" + std::string(32764, ' '), true},
+    {"PairInTheLastTwoUnits", "87" + std::string(32763, ' ') + kFace, 32767, "87" + std::string(32763, ' ') + kFace,
+        false},
+    {"PairIntoOneUnit", kFace, 1, "", true},
+    {"PairIntoTwoUnits", kFace + kFace, 2, kFace, true},
+    {"ThreeByteCharacterIsOneUnit", "米米", 1, "米", true},
+    {"NoRoomLeft", "5", 0, "", true},
+    {"NothingPasted", "", 0, "", false},
+    // A field is one line: each line end is one blank.
+    {"WindowsLineEndFirst", "\r\n10", 32767, " 10", false},
+    {"TwoLines", "10\r\n20", 32767, "10 20", false},
+    {"LineFeedAtTheEnd", "10\n", 32767, "10 ", false},
+    {"CarriageReturnAlone", "10\r20", 32767, "10 20", false},
+    {"EmptyLines", "\n\r\n\r", 32767, "   ", false},
+    {"TabStays", "10\t", 32767, "10\t", false},
+    {"CrLfTakesOneUnit", "1\r\n2", 3, "1 2", false},
+    {"CutAfterALineEnd", "1\r\n2", 2, "1 ", true},
+};
+
+class PastedTextTest : public testing::TestWithParam<PasteCase> { };
+
+TEST_P(PastedTextTest, IsOneLineCutAtACharacter)
+{
+    const PasteCase &c = GetParam();
+    bool cut = !c.cut;
+    EXPECT_EQ(calc::pastedText(c.pasted, c.room, &cut), c.expected);
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_EQ(calc::pastedText(c.pasted, c.room), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paste, PastedTextTest, testing::ValuesIn(kPasteCases),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

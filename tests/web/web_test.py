@@ -264,6 +264,8 @@ def echoes(page):
 
 
 CUT_MESSAGE = "粘贴的内容超过32767个字符，超出部分已舍去。"
+FACE = "\U0001F600"  # two UTF-16 units
+NOT_A_NUMBER = ("Kelvane", "距离值不是有效数字，请重新输入！", ["确定"])
 PASTES = [
     # blanks, then the number, pasted; what of the number is kept; whether
     # the page says it cut the paste; the answer
@@ -271,7 +273,48 @@ PASTES = [
     (32765, "10", "10", False, "70dB"),
     (32766, "10", "1", True, "90dB"),
     (10 ** 7 - 2, "10", "", True, ("Kelvane", "距离值不能为空，请重新输入！", ["确定"])),  # 10 MB
+    (32764, "10" + FACE, "10", True, "70dB"),
+    (32763, "10" + FACE, "10" + FACE, False, NOT_A_NUMBER),
 ]
+LINE_PASTES = [
+    # pasted, or dropped, into the empty distance field; what the field
+    # holds; the answer; the echo
+    ("\r\n10", " 10", "70dB", " 10米"),
+    ("10\r\n20", "10 20", NOT_A_NUMBER, None),
+    ("10\n", "10 ", "70dB", "10 米"),
+]
+
+
+def units(text):
+    """The length of a text as the page counts it, in UTF-16 units."""
+    return len(text.encode("utf-16-le")) // 2
+
+
+def to_clipboard(page, text):
+    return page.d.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "navigator.clipboard.writeText(arguments[0]).then(() => done(true), done)", text)
+
+
+def drop(page, field, text):
+    """Text dragged in from another program onto the start of the field."""
+    x, y = page.d.execute_script(
+        "const b = document.getElementById(arguments[0]).getBoundingClientRect();"
+        "return [b.left + 2, b.top + b.height / 2]", field)
+    data = {"items": [{"mimeType": "text/plain", "data": text}], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        page.d.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+
+
+def answer_is(page, name, answer, echo=None):
+    page.by_id("Command2").click()
+    if isinstance(answer, tuple):
+        check(f"{name}: answer", page.box(), answer)
+        return
+    check(f"{name}: no box", page.box(), None)
+    check(f"{name}: answer", page.text("Label5"), answer)
+    if echo is not None:
+        check(f"{name}: echo", page.text("Label6"), echo)
 
 
 def pastes(page, url):
@@ -284,29 +327,47 @@ def pastes(page, url):
         name = f"a paste of {blanks} blanks and {number}"
         page.type("Text3", "90")
         page.type("Text4", "")
-        check(f"{name}: on the clipboard", page.d.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "navigator.clipboard.writeText(' '.repeat(arguments[0]) + arguments[1]).then(() => done(true), done)",
-            blanks, number), True)
+        check(f"{name}: on the clipboard", to_clipboard(page, " " * blanks + number), True)
         page.by_id("Text4").send_keys(Keys.CONTROL, "v")
         # Whatever the page does after the paste has been done by the next turn.
         page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
         value = page.d.execute_script("const v = Text4.value; return [v.length, v.trim()]")
-        check(f"{name}: kept", value, [min(blanks, 32767) + len(kept), kept])
+        check(f"{name}: kept", value, [min(blanks, 32767) + units(kept), kept])
         check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]) if told else None)
-        page.by_id("Command2").click()
-        if isinstance(answer, tuple):
-            check(f"{name}: answer", page.box(), answer)
-        else:
-            check(f"{name}: no box", page.box(), None)
-            check(f"{name}: answer", page.text("Label5"), answer)
+        answer_is(page, name, answer)
 
-    # A key typed into a full field is kept out, and said so.
-    page.d.execute_script("Text4.value = '1'.repeat(32767)")
-    page.by_id("Text4").send_keys("5")
+    # A field is one line: each line end pasted or dropped is one blank,
+    # read as every front end reads the pasted text.
+    for pasted, held, answer, echo in LINE_PASTES:
+        for how in ("paste", "drop"):
+            name = f"a {how} of {pasted!r}"
+            page.type("Text4", "")
+            if how == "paste":
+                to_clipboard(page, pasted)
+                page.by_id("Text4").send_keys(Keys.CONTROL, "v")
+            else:
+                drop(page, "Text4", pasted)
+            page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
+            check(f"{name}: held", page.d.execute_script("return Text4.value"), held)
+            check(f"{name}: nothing said", page.box(), None)
+            answer_is(page, name, answer, echo)
+
+    # A drop is cut as a paste is, and said so.
+    page.d.execute_script("Text4.value = ' '.repeat(32764)")
+    drop(page, "Text4", "10" + FACE)
     page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
-    check("typing into a full field", [page.box(), page.d.execute_script("return Text4.value === '1'.repeat(32767)")],
-          [("Kelvane", CUT_MESSAGE, ["确定"]), True])
+    check("a drop cut short: kept", page.d.execute_script("return Text4.value === '10' + ' '.repeat(32764)"), True)
+    check("a drop cut short: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]))
+    answer_is(page, "a drop cut short", "70dB")
+
+    # A key typed into a full field is kept out, and nothing is said.
+    for key in ("5", " "):
+        page.d.execute_script("Text4.value = '10' + ' '.repeat(32765); Text4.setSelectionRange(2, 2)")
+        page.by_id("Text4").send_keys(key)
+        page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
+        check(f"typing {key!r} into a full field",
+              [page.box(), page.d.execute_script("return Text4.value === '10' + ' '.repeat(32765)")], [None, True])
+        answer_is(page, f"typing {key!r} into a full field", "70dB")
 
 
 def same_answers_as_native(page):

@@ -16,6 +16,7 @@
 #include "win/ids.h"
 #include "win/text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -486,6 +487,152 @@ bool focused(const State &state, std::size_t panel, const char *name)
     return state.focusParent == win::panelId(panel) && state.focus == win::controlId(fieldIndex(panel, name));
 }
 
+// --- pastes ---
+
+// A field's text short enough to print: a long one by its length and ends.
+std::wstring brief(const std::wstring &text)
+{
+    if (text.size() <= 40)
+        return text;
+    return std::to_wstring(text.size()) + L" units: " + text.substr(0, 8) + L"…" + text.substr(text.size() - 8);
+}
+
+// Presses the panel's button and checks its result, or its refusal, and
+// the echo where it has one.
+void checkAnswer(const Window &window, std::size_t panel, const std::wstring &answer, const std::wstring &echo,
+    const std::string &what)
+{
+    HWND button = nullptr;
+    HWND result = nullptr;
+    HWND echoed = nullptr;
+    const auto &controls = panels::panelTables()[panel].controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == panels::Kind::Button)
+            button = window.control(panel, i);
+        else if (controls[i].kind == panels::Kind::Result && !result)
+            result = window.control(panel, i);
+        else if (controls[i].kind == panels::Kind::Echo)
+            echoed = window.control(panel, i);
+    }
+    std::wstring refusal;
+    pressAndAnswer([&] { SendMessageW(button, BM_CLICK, 0, 0); },
+        [&](HWND box) {
+            const Box read = readBox(box);
+            refusal = read.texts.empty() ? L"?" : read.texts.front();
+            closeBox(box);
+        });
+    checkText(refusal.empty() ? text(result) : refusal, answer, what + ": the answer");
+    if (refusal.empty() && echoed)
+        checkText(unwrapped(text(echoed)), echo, what + ": the echo");
+}
+
+void setClipboard(const std::wstring &value)
+{
+    if (!OpenClipboard(nullptr))
+        giveUp("the clipboard is not to be had");
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (value.size() + 1) * sizeof(wchar_t));
+    std::copy_n(value.c_str(), value.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory))
+        GlobalFree(memory);
+    CloseClipboard();
+}
+
+// How a paste reaches a field: Ctrl+V (the character it types, which the
+// field turns into WM_PASTE), or the context menu's 粘贴 (WM_PASTE itself).
+enum class Input { CtrlV, PasteMessage };
+
+struct PasteCase {
+    const char *name;
+    const char *command;
+    const char *field;
+    const char *other; // the panel's other field
+    std::wstring otherText;
+    std::wstring before; // in the field, all of it selected
+    Input input;
+    std::wstring given; // on the clipboard
+    std::wstring kept; // the field's text after
+    bool told; // the box for a paste cut short
+    std::wstring answer; // the result, or the refusal
+    std::wstring echo; // where the panel has one
+};
+
+// A paste is cut where it no longer fits, never inside a character, and
+// said once; a key typed into a full field is simply not taken; a paste's
+// line ends read as in every front end.
+void checkPastes(const Window &window)
+{
+    const std::wstring cutMessage = L"粘贴的内容超过32767个字符，超出部分已舍去。";
+    const std::wstring face = L"\U0001F600";
+    const std::wstring blanks(32764, L' ');
+    const PasteCase cases[] = {
+        {"a pair after the last unit", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::CtrlV, L"87" + blanks + face,
+            L"87" + blanks, true, L"107dB", L""},
+        {"a pair that fits", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::CtrlV, L"87" + blanks.substr(1) + face,
+            L"87" + blanks.substr(1) + face, false, L"扬声器灵敏度不是有效数字，请重新输入！", L""},
+        {"40,000 characters", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::PasteMessage,
+            L"1" + std::wstring(39999, L' '), L"1" + std::wstring(32766, L' '), true, L"21dB", L""},
+        {"over a selection that makes room", "SPLDecay", "Text4", "Text3", L"90", std::wstring(32767, L'1'),
+            Input::CtrlV, L"10", L"10", false, L"70dB", L"10米"},
+        {"a line end first", "SPLDecay", "Text4", "Text3", L"90", L"", Input::CtrlV, L"\r\n10", L" 10", false, L"70dB",
+            L" 10米"},
+        {"two lines", "SPLDecay", "Text4", "Text3", L"90", L"", Input::CtrlV, L"10\r\n20", L"10 20", false,
+            L"距离值不是有效数字，请重新输入！", L""},
+        {"a line feed after", "SPLDecay", "Text4", "Text3", L"90", L"", Input::PasteMessage, L"10\n", L"10 ", false,
+            L"70dB", L"10 米"},
+    };
+    for (const PasteCase &c : cases) {
+        window.choose(c.command);
+        std::size_t panel = 0;
+        while (panels::panelTables()[panel].calculation->command != c.command)
+            ++panel;
+        const HWND field = window.named(panel, c.field);
+        setText(window.named(panel, c.other), c.otherText);
+        setText(field, c.before);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        setClipboard(c.given);
+        int boxes = 0;
+        Box told;
+        pressAndAnswer(
+            [&] {
+                if (c.input == Input::CtrlV)
+                    SendMessageW(field, WM_CHAR, 0x16, 1);
+                else
+                    SendMessageW(field, WM_PASTE, 0, 0);
+            },
+            [&](HWND box) {
+                ++boxes;
+                told = readBox(box);
+                closeBox(box);
+            });
+        const std::string name = std::string("a paste of ") + c.name;
+        check(boxes == (c.told ? 1 : 0), name + (c.told ? ": said once" : ": nothing said"));
+        if (c.told)
+            checkText(told.texts.empty() ? L"" : told.texts.front(), cutMessage, name + ": the message");
+        const std::wstring kept = text(field);
+        check(kept == c.kept, name + ": what the field keeps", brief(kept), brief(c.kept));
+        checkAnswer(window, panel, c.answer, c.echo, name);
+    }
+
+    // A key typed into a full field is not taken, and nothing is said.
+    window.choose("SPLDecay");
+    const HWND level = window.named(1, "Text3");
+    setText(window.named(1, "Text4"), L"10");
+    const std::wstring full = L"90" + std::wstring(32765, L' ');
+    setText(level, full);
+    SendMessageW(level, EM_SETSEL, 2, 2);
+    int boxes = 0;
+    pressAndAnswer([&] { SendMessageW(level, WM_CHAR, L'5', 1); },
+        [&](HWND box) {
+            ++boxes;
+            closeBox(box);
+        });
+    check(boxes == 0, "a key typed into a full field says nothing");
+    check(text(level) == full, "a key typed into a full field is not taken");
+    checkAnswer(window, 1, L"70dB", L"10米", "a full field after a key");
+}
+
 int runState(const std::string &expectedClient)
 {
     const Window window;
@@ -681,25 +828,6 @@ int runState(const std::string &expectedClient)
             std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
     }
 
-    // A paste cut to the longest a field may be is said, once.
-    setText(window.named(0, "Text1(0)"), L"");
-    const std::wstring pasted(40000, L'9');
-    int boxes = 0;
-    Box cutBox;
-    pressAndAnswer(
-        [&] {
-            SendMessageW(window.named(0, "Text1(0)"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
-        },
-        [&](HWND box) {
-            ++boxes;
-            cutBox = readBox(box);
-            closeBox(box);
-        });
-    check(boxes == 1, "a paste cut short is said once");
-    checkText(cutBox.texts.empty() ? L"" : cutBox.texts.front(), L"粘贴的内容超过32767个字符，超出部分已舍去。",
-        "the message for a paste cut short");
-    checkText(std::to_wstring(text(window.named(0, "Text1(0)")).size()), L"32767", "the field keeps 32767 characters");
-
     // A refusal changes nothing.
     setText(window.named(0, "Text1(0)"), L"");
     Box refusal;
@@ -713,6 +841,8 @@ int runState(const std::string &expectedClient)
     checkText(text(window.named(0, "Text1(0)")) + L"|" + text(window.named(0, "Text2")) + L"|"
             + text(window.named(0, "Label4")),
         L"|100|110dB", "a refusal changes nothing");
+
+    checkPastes(window);
     return failures ? 1 : 0;
 }
 
