@@ -360,14 +360,6 @@ std::string_view clipped(std::string_view text, std::size_t room)
 
 } // namespace
 
-std::string clipField(std::string_view text, bool *cut)
-{
-    const std::string_view kept = clipped(text, kMaxFieldLength);
-    if (cut)
-        *cut = kept.size() < text.size();
-    return std::string(kept);
-}
-
 std::string pastedText(std::string_view pasted, std::size_t room, bool *cut)
 {
     std::string line;

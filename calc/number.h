@@ -33,18 +33,14 @@ std::string withoutInvisible(std::string_view text);
 // front end holds the same texts.
 inline constexpr std::size_t kMaxFieldLength = 32767;
 
-// The text cut to at most kMaxFieldLength units, never inside a UTF-8
-// sequence; *cut, if given, tells whether anything was cut. A byte that
-// starts no UTF-8 sequence counts as one unit, as its U+FFFD would.
-std::string clipField(std::string_view text, bool *cut = nullptr);
-
 // What a paste or a drop of `pasted` puts into a field that has room for
 // `room` more units (kMaxFieldLength less what the field keeps beside the
 // selection it replaces), in every front end alike. A field is one line:
 // each line end (CR LF, CR or LF) becomes one space, which reads and
 // echoes as the line end itself would. Then what does not fit is cut,
 // never inside a character, so a pair of UTF-16 units stays whole or goes;
-// *cut, if given, tells whether anything was cut.
+// *cut, if given, tells whether anything was cut. A byte that starts no
+// UTF-8 sequence counts as one unit, as its U+FFFD would.
 std::string pastedText(std::string_view pasted, std::size_t room, bool *cut = nullptr);
 
 // Multiplies x by 10^places, rounds to the nearest integer with ties to

@@ -363,13 +363,14 @@ const ClipCase kClipCases[] = {
 
 class ClipFieldTest : public testing::TestWithParam<ClipCase> { };
 
+// A paste into an empty field, of text with no line ends.
 TEST_P(ClipFieldTest, CutsAtTheMaximum)
 {
     const ClipCase &c = GetParam();
     bool cut = !c.cut;
-    EXPECT_EQ(calc::clipField(c.text, &cut), c.expected);
+    EXPECT_EQ(calc::pastedText(c.text, calc::kMaxFieldLength, &cut), c.expected);
     EXPECT_EQ(cut, c.cut);
-    EXPECT_EQ(calc::clipField(c.text), c.expected);
+    EXPECT_EQ(calc::pastedText(c.text, calc::kMaxFieldLength), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
