@@ -1,5 +1,7 @@
 #include "calc/number.h"
 
+#include "calc/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,27 +13,6 @@
 
 namespace calc {
 namespace {
-
-// Decodes the UTF-8 sequence at s[i] of two to four bytes; gives its
-// length, or 0 where there is none (ASCII, or broken).
-std::size_t decode(std::string_view s, std::size_t i, char32_t &code)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const auto continuation = [&](std::size_t k) { return i + k < s.size() && (byte(k) & 0xC0) == 0x80; };
-    if ((byte(0) & 0xE0) == 0xC0 && byte(0) >= 0xC2 && continuation(1)) {
-        code = ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
-        return 2;
-    }
-    if ((byte(0) & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
-        code = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-        return code >= 0x800 ? 3 : 0;
-    }
-    if ((byte(0) & 0xF8) == 0xF0 && continuation(1) && continuation(2) && continuation(3)) {
-        code = ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
-        return code >= 0x10000 && code <= 0x10FFFF ? 4 : 0;
-    }
-    return 0;
-}
 
 // Characters that show nothing: NUL and the Unicode format characters
 // (zero-width space, byte-order mark, direction marks, soft hyphen, tags
@@ -50,19 +31,6 @@ bool isInvisible(char32_t c)
         if (c >= r.first && c <= r.last)
             return true;
     return false;
-}
-
-// The character at s[i]: its code point and byte length. A byte that
-// starts no UTF-8 sequence stands for itself, one byte long.
-std::size_t next(std::string_view s, std::size_t i, char32_t &code)
-{
-    code = static_cast<unsigned char>(s[i]);
-    const std::size_t length = code < 0x80 ? 1 : decode(s, i, code);
-    if (length == 0) {
-        code = 0xFFFD;
-        return 1;
-    }
-    return length;
 }
 
 // Blanks around a number: space, tab, the line ends a paste brings, and
@@ -102,7 +70,7 @@ std::string fold(std::string_view s)
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         char32_t code = 0;
-        const std::size_t length = next(s, i, code);
+        const std::size_t length = nextCharacter(s, i, code);
         if (const char ascii = numberCharacter(code))
             out += ascii;
         else if (!isInvisible(code))
@@ -331,7 +299,7 @@ std::string withoutInvisible(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
-        const std::size_t length = next(text, i, code);
+        const std::size_t length = nextCharacter(text, i, code);
         if (!isInvisible(code))
             out.append(text.substr(i, length));
         i += length;
@@ -348,7 +316,7 @@ std::string_view clipped(std::string_view text, std::size_t room)
     std::size_t i = 0;
     while (i < text.size()) {
         char32_t code = 0;
-        const std::size_t length = next(text, i, code);
+        const std::size_t length = nextCharacter(text, i, code);
         const std::size_t width = code >= 0x10000 ? 2 : 1;
         if (units + width > room)
             break;

@@ -1,5 +1,7 @@
 #include "panels/fit.h"
 
+#include "calc/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,21 +22,6 @@ namespace {
 
 constexpr std::string_view kEllipsis = "…";
 
-char32_t codePoint(std::string_view text, std::size_t at, std::size_t &length)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (lead < 0xC0 || at + length > text.size()) {
-        length = 1;
-        return lead;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    return c;
-}
-
 // Marks that draw on the character before them stay with it.
 bool attaches(char32_t c)
 {
@@ -50,8 +37,8 @@ std::vector<std::string_view> characters(std::string_view text)
     std::size_t at = 0;
     bool joined = false; // after a zero-width joiner
     while (at < text.size()) {
-        std::size_t length = 0;
-        const char32_t c = codePoint(text, at, length);
+        char32_t c = 0;
+        const std::size_t length = calc::nextCharacter(text, at, c);
         if (!out.empty() && (attaches(c) || joined)) {
             const char *start = out.back().data();
             out.back() = std::string_view(start, out.back().size() + length);
