@@ -1,6 +1,8 @@
 #include "app/form1.h"
 #include "app/messagebox.h"
 #include "app/qtstrings.h"
+#include "panels/table.h"
+#include "support/cases.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,13 +23,36 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 namespace {
 
-const QStringList kPanels {"Frame1", "Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame8"};
-const QStringList kCommands {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"};
+QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The panels and their commands, as the tables give them.
+QStringList panelsAnd(bool commands)
+{
+    QStringList names;
+    for (const panels::PanelTable &table : panels::panelTables())
+        names << (commands ? utf8(table.command) : QString::fromUtf8(table.name));
+    return names;
+}
+const QStringList kPanels = panelsAnd(false);
+const QStringList kCommands = panelsAnd(true);
+
+// The controls of a kind in a panel, in its table's order; the echo goes
+// after the results, as a calculation's captions have it.
+QStringList controlsOf(const panels::PanelTable &table, std::initializer_list<panels::Kind> kinds)
+{
+    QStringList names;
+    for (panels::Kind kind : kinds)
+        for (const panels::Control &control : table.controls)
+            if (control.kind == kind)
+                names << QString::fromUtf8(control.name);
+    return names;
+}
 
 // What a modal box showed while it was open.
 struct BoxSeen {
@@ -238,15 +263,9 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("firstField");
-        // clang-format off
-        QTest::newRow("SPLmax") << "SPLmax" << "Frame1" << "Text1(0)";
-        QTest::newRow("SPLDecay") << "SPLDecay" << "Frame3" << "Text3";
-        QTest::newRow("dBu") << "dBu" << "Frame4" << "Text5";
-        QTest::newRow("yu") << "yu" << "Frame8" << "Text13";
-        QTest::newRow("power") << "power" << "Frame5" << "Text6";
-        QTest::newRow("v") << "v" << "Frame6" << "Text8";
-        QTest::newRow("I") << "I" << "Frame7" << "Text10";
-        // clang-format on
+        for (const panels::PanelTable &table : panels::panelTables())
+            QTest::newRow(table.name) << utf8(table.command) << QString::fromUtf8(table.name)
+                                      << controlsOf(table, {panels::Kind::Field}).at(0);
     }
 
     void switching()
@@ -321,22 +340,35 @@ private slots:
         QTest::addColumn<QStringList>("results"); // name=caption, or empty when refused
         QTest::addColumn<QString>("message"); // the refusal, or empty
 
-        // clang-format off
-        QTest::newRow("SPLmax") << "SPLmax" << QStringList {"Text1(0)=87", "Text2=100"} << "Command1" << QStringList {"Label4=107dB"} << "";
-        QTest::newRow("SPLmax refused") << "SPLmax" << QStringList {"Text1(0)=", "Text2="} << "Command1" << QStringList {} << "扬声器灵敏度不能为空请重新输入!";
-        QTest::newRow("SPLDecay") << "SPLDecay" << QStringList {"Text3=90", "Text4=10 "} << "Command2" << QStringList {"Label5=70dB", "Label6=10 米"} << "";
-        QTest::newRow("SPLDecay refused") << "SPLDecay" << QStringList {"Text3=90", "Text4=0"} << "Command2" << QStringList {} << "距离值不能为0请重新输入！";
-        QTest::newRow("dBu") << "dBu" << QStringList {"Text5=1"} << "Command3" << QStringList {"Label7=2.2dBu", "Label8=0dBV", "Label9=2.2dBm"} << "";
-        QTest::newRow("dBu refused") << "dBu" << QStringList {"Text5=-1"} << "Command3" << QStringList {} << "计算结果不是实数，请检查输入值！";
-        QTest::newRow("yu") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=20"} << "Command7" << QStringList {"Label13=5.22dBu"} << "";
-        QTest::newRow("yu refused") << "yu" << QStringList {"Text13=100", "Text14=8", "Text15=0"} << "Command7" << QStringList {} << "放大倍数不能为0";
-        QTest::newRow("power") << "power" << QStringList {"Text6=10", "Text7=8"} << "Command4" << QStringList {"Label10=12.5W"} << "";
-        QTest::newRow("power refused") << "power" << QStringList {"Text6=10", "Text7="} << "Command4" << QStringList {} << "阻抗值不能为空";
-        QTest::newRow("v") << "v" << QStringList {"Text8=100", "Text9=8"} << "Command5(0)" << QStringList {"Label11=28.3V"} << "";
-        QTest::newRow("v refused") << "v" << QStringList {"Text8=1O0", "Text9=8"} << "Command5(0)" << QStringList {} << "功率值不是有效数字，请重新输入！";
-        QTest::newRow("I") << "I" << QStringList {"Text10=1", "Text11=8"} << "Command6" << QStringList {"Label12=0.12A"} << "";
-        QTest::newRow("I refused") << "I" << QStringList {"Text10=0.0", "Text11=8"} << "Command6" << QStringList {} << "功率值不能为0";
-        // clang-format on
+        // Every case of the window's table that says what it shows.
+        std::ifstream cases(KELVANE_WINDOW_CASES);
+        int rows = 0;
+        for (std::string line; std::getline(cases, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            const auto expected = testsupport::caseExpected(line);
+            if (!expected)
+                continue;
+            const std::vector<std::string> parts = testsupport::caseParts(line);
+            const panels::PanelTable *table = panels::panelOf(parts[0]);
+            QVERIFY2(table, line.c_str());
+            QStringList fields;
+            const QStringList fieldNames = controlsOf(*table, {panels::Kind::Field});
+            for (qsizetype i = 0; i < fieldNames.size(); ++i)
+                fields << fieldNames[i] + "=" + QString::fromStdString(std::size_t(i) + 1 < parts.size() ? parts[std::size_t(i) + 1] : "");
+            QStringList results;
+            if (!expected->refused) {
+                const QStringList labels = controlsOf(*table, {panels::Kind::Result, panels::Kind::Echo});
+                QCOMPARE(std::size_t(labels.size()), expected->texts.size());
+                for (qsizetype i = 0; i < labels.size(); ++i)
+                    results << labels[i] + "=" + QString::fromStdString(expected->texts[std::size_t(i)]);
+            }
+            const QString message = expected->refused ? QString::fromStdString(expected->texts.at(0)) : QString();
+            QTest::newRow(line.c_str()) << utf8(table->command) << fields
+                                        << controlsOf(*table, {panels::Kind::Button}).at(0) << results << message;
+            ++rows;
+        }
+        QVERIFY(rows > 0);
     }
 
     void panels()

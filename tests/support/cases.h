@@ -1,8 +1,10 @@
 #pragma once
 
-// The lines of tests/web/cases.txt: a command, then each field's text, all
-// separated by tabs, with \n, \r, \t, \uXXXX and \\ escapes. Read alike by
-// every program that answers them, so their answers can be compared.
+// The lines of tests/window_cases.txt: a command, then each field's text,
+// all separated by tabs, with \n, \r, \t, \uXXXX and \\ escapes, and
+// perhaps what the panel then shows. Read alike by every program that
+// answers them, so their answers can be compared.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,9 @@ inline std::string unescape(const std::string &text)
     return out;
 }
 
-// The command and the fields' texts of one case.
-inline std::vector<std::string> caseParts(const std::string &line)
+namespace detail {
+
+inline std::vector<std::string> columns(const std::string &line)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -55,6 +58,40 @@ inline std::vector<std::string> caseParts(const std::string &line)
         parts.push_back(unescape(line.substr(start, tab - start)));
     parts.push_back(unescape(line.substr(start)));
     return parts;
+}
+
+// Where what the panel shows begins, or the end.
+inline std::size_t expectationAt(const std::vector<std::string> &parts)
+{
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        if (parts[i] == "shows" || parts[i] == "refuses")
+            return i;
+    return parts.size();
+}
+
+} // namespace detail
+
+// The command and the fields' texts of one case.
+inline std::vector<std::string> caseParts(const std::string &line)
+{
+    std::vector<std::string> parts = detail::columns(line);
+    parts.resize(detail::expectationAt(parts));
+    return parts;
+}
+
+// What a case's panel must show: its captions in the panel's order (the
+// echo last), or the message it is refused with.
+struct Expected {
+    bool refused;
+    std::vector<std::string> texts;
+};
+inline std::optional<Expected> caseExpected(const std::string &line)
+{
+    const std::vector<std::string> parts = detail::columns(line);
+    const std::size_t at = detail::expectationAt(parts);
+    if (at == parts.size())
+        return std::nullopt;
+    return Expected {parts[at] == "refuses", std::vector<std::string>(parts.begin() + long(at) + 1, parts.end())};
 }
 
 } // namespace testsupport

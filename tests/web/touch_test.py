@@ -18,6 +18,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
+import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -28,17 +29,12 @@ with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
 failures = []
 
-CALCULATIONS = [
-    # command, panel, fields, button, results
-    ("SPLmax", "Frame1", {"Text1(0)": "87", "Text2": "100"}, "Command1", {"Label4": "107dB"}),
-    ("SPLDecay", "Frame3", {"Text3": "90", "Text4": "10 "}, "Command2", {"Label5": "70dB", "Label6": "10 米"}),
-    ("dBu", "Frame4", {"Text5": "1"}, "Command3", {"Label7": "2.2dBu", "Label8": "0dBV", "Label9": "2.2dBm"}),
-    ("yu", "Frame8", {"Text13": "100", "Text14": "8", "Text15": "20"}, "Command7", {"Label13": "5.22dBu"}),
-    ("power", "Frame5", {"Text6": "10", "Text7": "8"}, "Command4", {"Label10": "12.5W"}),
-    ("v", "Frame6", {"Text8": "100", "Text9": "8"}, "Command5(0)", {"Label11": "28.3V"}),
-    ("I", "Frame7", {"Text10": "1", "Text11": "8"}, "Command6", {"Label12": "0.12A"}),
-]
-COMMANDS = ["SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I", "ver"]
+# For each panel, in menu order, the first case of the window's table that
+# it calculates: command, panel, fields, button, results.
+CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button, c.results)
+                     for c in window_cases.cases() if c.panel.command == panel.command and c.shows is not None)
+                for panel in window_cases.panels().values()]
+COMMANDS = window_cases.commands()
 
 
 def check(what, actual, expected):

@@ -11,13 +11,13 @@ The window's title must be "Kelvane V" and VERSION; the offline cache must
 hold every file of SITE-DIR but the UNCACHED-FILEs.
 """
 import os
-import re
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
 from webpage import Server, wait  # noqa: E402
+import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -82,34 +82,9 @@ class Page:
         return seen
 
 
-PANELS = [
-    # command, fields, button, results (or None), refusal
-    ("SPLmax", {"Text1(0)": "87", "Text2": "100"}, "Command1", {"Label4": "107dB"}, None),
-    ("SPLmax", {"Text1(0)": "", "Text2": ""}, "Command1", None, "扬声器灵敏度不能为空请重新输入!"),
-    ("SPLDecay", {"Text3": "90", "Text4": "10 "}, "Command2", {"Label5": "70dB", "Label6": "10 米"}, None),
-    ("SPLDecay", {"Text3": "90", "Text4": "0"}, "Command2", None, "距离值不能为0请重新输入！"),
-    ("dBu", {"Text5": "1"}, "Command3", {"Label7": "2.2dBu", "Label8": "0dBV", "Label9": "2.2dBm"}, None),
-    ("dBu", {"Text5": "-1"}, "Command3", None, "计算结果不是实数，请检查输入值！"),
-    ("yu", {"Text13": "100", "Text14": "8", "Text15": "20"}, "Command7", {"Label13": "5.22dBu"}, None),
-    ("yu", {"Text13": "100", "Text14": "8", "Text15": "0"}, "Command7", None, "放大倍数不能为0"),
-    ("power", {"Text6": "10", "Text7": "8"}, "Command4", {"Label10": "12.5W"}, None),
-    ("power", {"Text6": "10", "Text7": ""}, "Command4", None, "阻抗值不能为空"),
-    ("v", {"Text8": "100", "Text9": "8"}, "Command5(0)", {"Label11": "28.3V"}, None),
-    ("v", {"Text8": "1O0", "Text9": "8"}, "Command5(0)", None, "功率值不是有效数字，请重新输入！"),
-    ("I", {"Text10": "1", "Text11": "8"}, "Command6", {"Label12": "0.12A"}, None),
-    ("I", {"Text10": "0.0", "Text11": "8"}, "Command6", None, "功率值不能为0"),
-]
-COMMANDS = {"SPLmax": "Frame1", "SPLDecay": "Frame3", "dBu": "Frame4", "yu": "Frame8", "power": "Frame5",
-            "v": "Frame6", "I": "Frame7"}
-FIRST_FIELDS = {"Frame1": "Text1(0)", "Frame3": "Text3", "Frame4": "Text5", "Frame8": "Text13", "Frame5": "Text6",
-                "Frame6": "Text8", "Frame7": "Text10"}
-
-
-def unescape(text):
-    table = {"n": "\n", "r": "\r", "t": "\t"}
-    return re.sub(r"\\(u[0-9A-Fa-f]{4}|.)",
-                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "u" and len(m.group(1)) == 5
-                  else table.get(m.group(1), m.group(1)), text)
+# The panels by command, and every case that says what it shows.
+PANELS = window_cases.panels()
+CASES_SHOWN = [case for case in window_cases.cases(CASES) if case.shows is not None or case.refuses is not None]
 
 
 def start_state(page):
@@ -134,12 +109,12 @@ def start_state(page):
 
 
 def switching(page):
-    for command, panel in COMMANDS.items():
+    for command, panel in PANELS.items():
         for _ in range(2):
             page.choose(command)
-            check(f"{command}: visible", page.visible_panels(), [panel])
+            check(f"{command}: visible", page.visible_panels(), [panel.name])
             check(f"{command}: marked", page.checked(), [command])
-            check(f"{command}: focus", page.focused(), FIRST_FIELDS[panel])
+            check(f"{command}: focus", page.focused(), panel.fields[0])
     page.choose("v")
     page.choose("ver")
     check("About box is modal", page.d.execute_script("return !!document.querySelector('#box:modal')"), True)
@@ -149,7 +124,9 @@ def switching(page):
 
 
 def panels(page):
-    for command, fields, button, results, refusal in PANELS:
+    for case in CASES_SHOWN:
+        command, fields, button, results, refusal = (case.panel.command, case.fields, case.panel.button,
+                                                     case.results, case.refuses)
         page.choose(command)
         before = page.outputs()
         for field, text in fields.items():
@@ -371,15 +348,14 @@ def pastes(page, url):
 
 
 def same_answers_as_native(page):
-    with open(CASES, encoding="utf-8") as f:
-        cases = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+    cases = window_cases.cases(CASES)
     with open(OUTCOMES, encoding="utf-8") as f:
         native = [line.rstrip("\n") for line in f]
     check("cases answered natively", len(native), len(cases))
     for case, expected in zip(cases, native):
-        command, fields = case[0], [unescape(t) for t in case[1:]]
-        answer = page.d.execute_script("return window.kelvane.runRaw(arguments[0], arguments[1])", command, fields)
-        check(f"module answer to {case!r}", answer, expected)
+        answer = page.d.execute_script("return window.kelvane.runRaw(arguments[0], arguments[1])",
+                                       case.panel.command, case.texts)
+        check(f"module answer to {[case.panel.command] + case.texts!r}", answer, expected)
 
 
 def offline(driver, server):

@@ -1,0 +1,84 @@
+"""The window's cases (tests/window_cases.txt) and its tables as the page
+gets them (web_outcomes --layout), for the page's tests: which panel a
+command shows, its fields, results, echo and button, and what a case types
+and must see. Paths from KELVANE_WINDOW_CASES and KELVANE_LAYOUT."""
+import json
+import os
+import re
+from dataclasses import dataclass
+
+
+def unescape(text):
+    """A case's text: \\n \\r \\t \\\\ and \\uXXXX stand for themselves."""
+    table = {"n": "\n", "r": "\r", "t": "\t"}
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "u" and len(m.group(1)) == 5
+                  else table.get(m.group(1), m.group(1)), text)
+
+
+@dataclass
+class Panel:
+    command: str
+    name: str
+    fields: list
+    results: list  # in the order of a calculation's captions, the echo last
+    button: str
+
+
+@dataclass
+class Case:
+    panel: Panel
+    texts: list
+    shows: list = None  # the captions, in the order of panel.results
+    refuses: str = None
+
+    @property
+    def fields(self):
+        return dict(zip(self.panel.fields, self.texts + [""] * (len(self.panel.fields) - len(self.texts))))
+
+    @property
+    def results(self):
+        return dict(zip(self.panel.results, self.shows)) if self.shows is not None else None
+
+
+def layout():
+    with open(os.environ["KELVANE_LAYOUT"], encoding="utf-8") as f:
+        return json.load(f)
+
+
+def panels():
+    """Each panel in menu order, by its command."""
+    found = {}
+    for table in layout()["panels"]:
+        of = lambda *kinds: [c["name"] for kind in kinds for c in table["controls"] if c["kind"] == kind]  # noqa: E731
+        found[table["command"]] = Panel(table["command"], table["name"], of("field"), of("result", "echo"),
+                                        of("button")[0])
+    return found
+
+
+def commands():
+    """The menu's commands, left to right, the About command among them."""
+    return [c["name"] for heading in layout()["menu"] for c in heading["commands"]]
+
+
+def lines(path=None):
+    """Each case as its columns, unescaped."""
+    with open(path or os.environ["KELVANE_WINDOW_CASES"], encoding="utf-8") as f:
+        return [[unescape(part) for part in line.rstrip("\n").split("\t")]
+                for line in f if line.strip() and not line.startswith("#")]
+
+
+def cases(path=None):
+    """Every case, and what it must show where it says so."""
+    tables = panels()
+    found = []
+    for parts in lines(path):
+        at = next((i for i, part in enumerate(parts) if i and part in ("shows", "refuses")), len(parts))
+        case = Case(tables[parts[0]], parts[1:at])
+        if at < len(parts):
+            if parts[at] == "shows":
+                case.shows = parts[at + 1:]
+            else:
+                case.refuses = parts[at + 1]
+        found.append(case)
+    return found
