@@ -28,7 +28,16 @@
 
 namespace {
 
-const QStringList kCommands {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I", "ver"};
+// Every menu command, the About command among them, as the tables give them.
+QStringList menuCommands()
+{
+    QStringList names;
+    for (const panels::Heading &heading : panels::menuBar())
+        for (const panels::MenuCommand &command : heading.commands)
+            names << QString::fromUtf8(command.name.data(), qsizetype(command.name.size()));
+    return names;
+}
+const QStringList kCommands = menuCommands();
 
 quint64 seedFromEnvironment()
 {
