@@ -26,6 +26,14 @@ enum class Kind {
 
 // Default is the system's font; Song9 is the menu font of a Chinese desktop.
 enum class FontRole { Default, Kai12, Kai105, Song12, Song9 };
+// Every role, each with the name the page's tables give it.
+struct FontRoleName {
+    FontRole role;
+    const char *name;
+};
+inline constexpr FontRoleName kFontRoles[] = {{FontRole::Default, "default"}, {FontRole::Kai12, "Kai12"},
+    {FontRole::Kai105, "Kai105"}, {FontRole::Song12, "Song12"}, {FontRole::Song9, "Song9"}};
+const char *nameOf(FontRole role);
 
 struct Control {
     const char *name;

@@ -251,6 +251,14 @@ const std::vector<const char *> kKaiPageFaces = namesOf({&kKai, &kSong}, DebianF
 
 } // namespace
 
+const char *nameOf(FontRole role)
+{
+    for (const FontRoleName &named : kFontRoles)
+        if (named.role == role)
+            return named.name;
+    broken("a font role without a name");
+}
+
 CaptionFont captionFontOf(FontRole role)
 {
     switch (role) {

@@ -11,9 +11,6 @@ namespace {
 
 using panels::FontRole;
 
-constexpr FontRole kAllRoles[]
-    = {FontRole::Default, FontRole::Kai12, FontRole::Kai105, FontRole::Song12, FontRole::Song9};
-
 int CALLBACK found(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM answer)
 {
     *reinterpret_cast<bool *>(answer) = true;
@@ -48,14 +45,15 @@ std::wstring firstInstalled(const std::vector<const char *> &faces)
 Fonts::Fonts()
 {
     // Roles that share a list of faces look it up once.
-    for (const FontRole role : kAllRoles) {
+    for (const panels::FontRoleName &named : panels::kFontRoles) {
+        const FontRole role = named.role;
         if (role == FontRole::Default)
             continue;
         const std::vector<const char *> &faces = panels::captionFontOf(role).faces;
-        const FontRole *same = std::find_if(kAllRoles, &role, [&](FontRole other) {
-            return other != FontRole::Default && &panels::captionFontOf(other).faces == &faces;
+        const panels::FontRoleName *same = std::find_if(panels::kFontRoles, &named, [&](const panels::FontRoleName &other) {
+            return other.role != FontRole::Default && &panels::captionFontOf(other.role).faces == &faces;
         });
-        faces_[index(role)] = same != &role ? faces_[index(*same)] : firstInstalled(faces);
+        faces_[index(role)] = same != &named ? faces_[index(same->role)] : firstInstalled(faces);
     }
 }
 
@@ -74,7 +72,8 @@ void Fonts::setDpi(UINT dpi)
 {
     release();
     dpi_ = dpi;
-    for (const FontRole role : kAllRoles) {
+    for (const panels::FontRoleName &named : panels::kFontRoles) {
+        const FontRole role = named.role;
         if (role == FontRole::Default) {
             const LOGFONTW message = messageFont(dpi);
             fonts_[index(role)] = CreateFontIndirectW(&message);

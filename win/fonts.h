@@ -3,6 +3,7 @@
 #include "panels/table.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 
 #include <windows.h>
@@ -31,7 +32,7 @@ public:
 
 private:
     static std::size_t index(panels::FontRole role) { return std::size_t(role); }
-    static constexpr std::size_t kRoles = 5;
+    static constexpr std::size_t kRoles = std::size(panels::kFontRoles);
     void release();
 
     std::array<std::wstring, kRoles> faces_;

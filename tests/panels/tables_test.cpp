@@ -148,6 +148,19 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
     EXPECT_DEATH(bindMenu(lacking), "Frame7's command \"I\" is not in the menu");
 }
 
+// Each role once, in the enum's order (the Windows fonts are kept by it),
+// under a name of its own.
+TEST(Tables, FontRolesEachHaveAName)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < std::size(panels::kFontRoles); ++i) {
+        EXPECT_EQ(std::size_t(panels::kFontRoles[i].role), i);
+        EXPECT_STREQ(panels::nameOf(panels::kFontRoles[i].role), panels::kFontRoles[i].name);
+        names.emplace_back(panels::kFontRoles[i].name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> {"default", "Kai12", "Kai105", "Song12", "Song9"}));
+}
+
 // The font a role names; the system's font has no caption faces.
 TEST(Tables, CaptionFonts)
 {
