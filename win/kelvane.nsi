@@ -1,7 +1,8 @@
 ; The installer: per user, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Kelvane, with a Start-menu entry, an uninstaller
 ; and an entry in Apps & features. Built by win/CMakeLists.txt, which
-; defines VERSION, EXE, LICENSE, ICON and OUTFILE.
+; defines VERSION, EXE, LICENSE, ICON, OUTFILE, PYTHON and RESLANG
+; (reslang.py).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -17,6 +18,10 @@ UninstallIcon "${ICON}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
+; The compiler's own resources in Chinese (PRC), as the version block is:
+; in the uninstaller, made here as a file of its own, and in the installer.
+!uninstfinalize '"${PYTHON}" "${RESLANG}" "%1"' = 0
+!finalize '"${PYTHON}" "${RESLANG}" "%1"' = 0
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=2052 "ProductName" "Kelvane"

@@ -2,8 +2,9 @@
 # The installer and the portable program under Wine, in a prefix of the
 # test's own: a portable run writes no file and no registry key; a silent
 # install puts the program, its Start-menu entry and its Apps & features
-# entry in place, the entry starts it, and a silent uninstall takes all of
-# it away again.
+# entry in place (the uninstaller's resources in Chinese, as the
+# installer's), the entry starts it, and a silent uninstall takes all of it
+# away again.
 #   install_test.sh BUILD_WIN DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -70,6 +71,7 @@ expect UninstallString REG_SZ '"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kel
 expect NoModify REG_DWORD 0x1
 expect NoRepair REG_DWORD 0x1
 echo "ok: the Apps & features entry"
+"$(dirname "$0")/resource_language_test.sh" "$installed/uninstall.exe" || fail "the uninstaller's resources"
 
 # The Start-menu entry opens the window.
 wine start /unix "$shortcut"
