@@ -68,8 +68,12 @@ expect DisplayVersion REG_SZ "$version"
 expect Publisher REG_SZ 'Kelvane developers'
 expect DisplayIcon REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\kelvane\.exe,0'
 expect UninstallString REG_SZ '"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\uninstall\.exe"'
+expect InstallLocation REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane'
 expect NoModify REG_DWORD 0x1
 expect NoRepair REG_DWORD 0x1
+# In KiB, rounded up, the uninstaller too.
+size=$(cd "$installed" && cat kelvane.exe LICENSE.txt uninstall.exe | wc -c)
+expect EstimatedSize REG_DWORD "$(printf '0x%x' $(((size + 1023) / 1024)))"
 echo "ok: the Apps & features entry"
 "$(dirname "$0")/resource_language_test.sh" "$installed/uninstall.exe" || fail "the uninstaller's resources"
 
