@@ -44,7 +44,7 @@ diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable ru
 echo "ok: a portable run leaves no file or registry key"
 
 snapshot before-install
-wine "$setup" /S
+wine "$setup" /S || fail "setup exits $?"
 wineserver -w
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Kelvane' -type d)
 [ -n "$installed" ] || fail "nothing in %LOCALAPPDATA%\\Programs\\Kelvane"
