@@ -2,8 +2,9 @@
 # The installer and the portable program under Wine, in a prefix of the
 # test's own: a portable run writes no file and no registry key; a silent
 # install puts the program, its Start-menu entry and its Apps & features
-# entry in place, the entry starts it, and a silent uninstall takes all of
-# it away again.
+# entry in place (the uninstaller's resources in Chinese, as the
+# installer's), the entry starts it, and a silent uninstall takes all of it
+# away again.
 #   install_test.sh BUILD_WIN DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -43,7 +44,7 @@ diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable ru
 echo "ok: a portable run leaves no file or registry key"
 
 snapshot before-install
-wine "$setup" /S
+wine "$setup" /S || fail "setup exits $?"
 wineserver -w
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Kelvane' -type d)
 [ -n "$installed" ] || fail "nothing in %LOCALAPPDATA%\\Programs\\Kelvane"
@@ -67,9 +68,14 @@ expect DisplayVersion REG_SZ "$version"
 expect Publisher REG_SZ 'Kelvane developers'
 expect DisplayIcon REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\kelvane\.exe,0'
 expect UninstallString REG_SZ '"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\uninstall\.exe"'
+expect InstallLocation REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane'
 expect NoModify REG_DWORD 0x1
 expect NoRepair REG_DWORD 0x1
+# In KiB, rounded up, the uninstaller too.
+size=$(cd "$installed" && cat kelvane.exe LICENSE.txt uninstall.exe | wc -c)
+expect EstimatedSize REG_DWORD "$(printf '0x%x' $(((size + 1023) / 1024)))"
 echo "ok: the Apps & features entry"
+"$(dirname "$0")/resource_language_test.sh" "$installed/uninstall.exe" || fail "the uninstaller's resources"
 
 # The Start-menu entry opens the window.
 wine start /unix "$shortcut"

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# An upgrade and an uninstall under Wine as a user meets them, in a prefix
+# of the test's own. This build's setup installs into a folder whose name
+# has spaces and Chinese characters, and the program runs from there. The
+# next release (this tree made the next one by tests/support/next_release.sh
+# and built in the test's folder) then refuses to install, silently, with a
+# non-zero exit and nothing changed, while Kelvane runs and while another
+# program holds LICENSE.txt open; with both ended it replaces the program
+# in the same folder, with one Apps & features entry and no second copy.
+# Uninstall refuses the same two ways, and then leaves nothing behind.
+#   upgrade_test.sh BUILD_WIN SOURCE_DIR DIR
+set -euo pipefail
+build=$(realpath "$1")
+source_dir=$(realpath "$2")
+source "$(dirname "$0")/wine.sh"
+export LANG=zh_CN.UTF-8
+dir=$(realpath -m "$3")
+wine_setup "$dir"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+{
+  read -r new_version
+  read -r new_title
+} < <("$source_dir/tests/support/next_release.sh" "$source_dir" "$dir/release")
+echo "building $new_version (\"$new_title\") in $dir/release"
+"$dir/release/scripts/build-windows" -DBUILD_TESTING=OFF >"$dir/release.log" 2>&1 ||
+  { tail -n 30 "$dir/release.log"; fail "the next release does not build"; }
+old_setup=$(ls "$build"/kelvane-*-setup.exe)
+new_setup=$dir/release/build-win/kelvane-$new_version-setup.exe
+old_program=$build/win/kelvane.exe
+new_program=$dir/release/build-win/win/kelvane.exe
+if cmp -s "$old_program" "$new_program"; then fail "the two releases' programs are the same"; fi
+
+folder='C:\Program Files\声学 工具\Kelvane'
+installed=$WINEPREFIX/drive_c/Program\ Files/声学\ 工具/Kelvane
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane'
+driver() { (cd "$build/tests/win" && wine ./driver.exe "$@"); }
+
+# Runs the command LINE in the folder DIR as cmd takes it, so that /D= and
+# _?=, which NSIS reads to the end of the line unquoted, get the folder's
+# name whole. cmd waits for the program and exits with its exit code.
+run() {
+  wine cmd /c "cd /d $(winepath -w "$1") && $2"
+}
+
+# The user's registry and the files outside C:\windows, with their sums,
+# to compare. The caller waits for what it started.
+snapshot() {
+  wine regedit /E "$dir/$1.reg" 'HKEY_CURRENT_USER'
+  {
+    iconv -f UTF-16LE -t UTF-8 "$dir/$1.reg" | tr -d '\r' | grep -v '^#time='
+    cd "$WINEPREFIX/drive_c"
+    find . -path ./windows -prune -o -print | sort
+    find . -path ./windows -prune -o -type f -print0 | sort -z | xargs -0 -r sha256sum
+  } | grep -v '/Temp/~nsu[^/]*\.tmp' >"$dir/$1.txt"
+}
+
+# Another program holding $installed\NAME open for reading only, as an
+# editor or a virus scanner may: a batch file whose call holds it, until
+# the file stop appears.
+hold() {
+  rm -f "$dir/held" "$dir/stop"
+  local held stop
+  held=$(winepath -w "$dir/held")
+  stop=$(winepath -w "$dir/stop")
+  printf '@call :wait <"%s\\%s"\r\n@exit /b\r\n:wait\r\n@if not exist "%s" echo held>"%s"\r\n' \
+    "$folder" "$1" "$held" "$held" | iconv -f UTF-8 -t GBK >"$dir/hold.bat"
+  printf '@if exist "%s" exit /b\r\n@ping -n 2 127.0.0.1 >nul\r\n@goto wait\r\n' "$stop" >>"$dir/hold.bat"
+  wine cmd /c "$(winepath -w "$dir/hold.bat")" &
+  holder=$!
+  local _
+  for _ in $(seq 100); do
+    [ -e "$dir/held" ] && return 0
+    sleep 0.1
+  done
+  fail "the batch file does not hold $1"
+}
+release() {
+  touch "$dir/stop"
+  wait "$holder"
+}
+
+# The uninstaller copies itself out of the folder and runs the copy with
+# _?=FOLDER, which returns at once: run such a copy here, to see its exit
+# code.
+uninstall() {
+  rm -rf "$dir/uninstaller"
+  mkdir "$dir/uninstaller"
+  cp "$installed/uninstall.exe" "$dir/uninstaller/"
+  run "$dir/uninstaller" "uninstall.exe /S _?=$folder"
+}
+
+# Runs WHAT (setup or uninstall) and expects a non-zero exit and the state
+# of the snapshot BEFORE.
+refused() {
+  local status=0
+  "$1" || status=$?
+  [ "$status" -ne 0 ] || fail "$1 $2 exits 0"
+  snapshot after
+  diff "$dir/$3.txt" "$dir/after.txt" || fail "$1 $2 exits $status but changes the above"
+  echo "ok: $1 $2 exits $status and changes nothing"
+}
+setup() { run "$(dirname "$new_setup")" "$(basename "$new_setup") /S"; }
+
+wineserver -w
+snapshot clean
+run "$build" "$(basename "$old_setup") /S /D=$folder" || fail "the first install exits $?"
+cmp "$installed/kelvane.exe" "$old_program" || fail "the first install did not put its program into $folder"
+echo "ok: installed into $folder"
+
+wine "$installed/kelvane.exe" &
+program=$!
+driver wait || fail "the installed program shows no window"
+snapshot old
+refused setup "with Kelvane running" old
+driver close
+wait "$program" || fail "kelvane.exe exited with $?"
+hold LICENSE.txt
+refused setup "while another program holds LICENSE.txt" old
+release
+
+setup || fail "the upgrade exits $?"
+cmp "$installed/kelvane.exe" "$new_program" || fail "the upgrade did not replace the program in $folder"
+copies=$(find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -iname kelvane.exe -print)
+[ "$copies" = "$installed/kelvane.exe" ] || fail "the upgrade leaves these programs: $copies"
+# reg writes in the prefix's code page, GBK.
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | iconv -f GBK -t UTF-8 | tr -d '\r' >"$dir/entries.txt"
+[ "$(grep -cE '^ +DisplayName +REG_SZ +Kelvane$' "$dir/entries.txt")" = 1 ] ||
+  fail "not one Apps & features entry: $(cat "$dir/entries.txt")"
+wine reg query "$key" | iconv -f GBK -t UTF-8 | tr -d '\r' >"$dir/entry.txt"
+size=$(cd "$installed" && cat kelvane.exe LICENSE.txt uninstall.exe | wc -c)
+for expected in "DisplayVersion REG_SZ $new_version" "InstallLocation REG_SZ $folder" \
+  "UninstallString REG_SZ \"$folder\\uninstall.exe\"" "EstimatedSize REG_DWORD $(printf '0x%x' $(((size + 1023) / 1024)))"; do
+  read -r name type value <<<"$expected"
+  grep -qxF "    $name    $type    $value" "$dir/entry.txt" || fail "the entry lacks $name = $value: $(cat "$dir/entry.txt")"
+done
+echo "ok: the upgrade replaces the program in $folder, with one entry for $new_version"
+
+wine "$installed/kelvane.exe" &
+program=$!
+driver example || fail "the upgraded program does not calculate"
+snapshot new
+refused uninstall "with Kelvane running" new
+driver close
+wait "$program" || fail "kelvane.exe exited with $?"
+hold LICENSE.txt
+refused uninstall "while another program holds LICENSE.txt" new
+release
+
+uninstall || fail "the uninstall exits $?"
+wineserver -w
+snapshot uninstalled
+diff "$dir/clean.txt" "$dir/uninstalled.txt" || fail "install, upgrade and uninstall leave the above behind"
+echo "ok: the uninstall leaves nothing behind"
+
+# Passed: wine.sh's cleanup removes the prefix and the release's build.
