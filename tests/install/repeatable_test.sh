@@ -31,7 +31,9 @@ build() {
   (umask 0002 && "${vary[@]}" "$@") >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
 }
 build web "$copy/scripts/build-web"
-build windows "$copy/scripts/build-windows"
+# Without the tests' Windows programs, which the main build has and a user
+# does not need: the program and its downloads must not depend on them.
+build windows "$copy/scripts/build-windows" -DBUILD_TESTING=OFF
 # Without the package's own tests: they change nothing in it (the same
 # .deb either way), and the main build ran them.
 build package env DEB_BUILD_OPTIONS=nocheck "$copy/scripts/package" "$work/packages"
