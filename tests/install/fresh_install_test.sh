@@ -3,17 +3,24 @@
 # root made by debootstrap, `apt-get install --no-install-recommends` of
 # the .deb. It must bring a Chinese font and Qt's Chinese strings, a font
 # must cover every character the window shows, and the program must open
-# its window (on Xvfb) as the smoke test wants it.
+# its window (on Xvfb) as the smoke test wants it. Then the next release's
+# package is installed over it as a user would (`apt install ./….deb`):
+# the new version must be installed and open its window, with every file
+# the new package's, and none of the old package's left behind.
 # Needs root and Debian's archive; without root it is skipped (77).
-#   fresh_install_test.sh SOURCE-DIR PACKAGE-DIR SCREENSHOT
+#   KELVANE_VERSION=V KELVANE_NEXT_VERSION=W \
+#   fresh_install_test.sh SOURCE-DIR PACKAGE-DIR SCREENSHOT NEXT-PACKAGE-DIR
 set -euo pipefail
 source=$1
 packages=$2
 screenshot=$3
+next_packages=$4
+next_version=${KELVANE_NEXT_VERSION:?the version of the next release}
 id=org.kelvane.kelvane
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root for debootstrap and chroot: skipped"; exit 77; }
 deb=$(ls "$packages"/kelvane_*_amd64.deb)
+next_deb=$(ls "$next_packages"/kelvane_"$next_version"_amd64.deb)
 
 work=$(mktemp -d)
 root="$work/root"
@@ -69,3 +76,41 @@ faces=$(in_root fc-list ":charset=$chars" family)
 echo "$(wc -w <<<"$chars") characters, covered by: $(tr '\n' ';' <<<"$faces")"
 [ -n "$faces" ] || { echo "no installed font has every character: captions would show empty boxes"; exit 1; }
 echo "fresh install brings what the window needs"
+
+echo "== $(basename "$next_deb") installed over it"
+old_files=$(in_root dpkg-query -L kelvane | sort)
+cp "$next_deb" "$root/tmp/"
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$next_deb")" >"$work/upgrade.log" 2>&1 ||
+  { tail -30 "$work/upgrade.log"; exit 1; }
+grep -F "Unpacking kelvane ($next_version) over ($KELVANE_VERSION)" "$work/upgrade.log" ||
+  { echo "apt did not upgrade $KELVANE_VERSION to $next_version:"; cat "$work/upgrade.log"; exit 1; }
+installed=$(in_root dpkg-query -W -f='${Version} ${Status}' kelvane)
+echo "installed: $installed"
+[ "$installed" = "$next_version install ok installed" ] || { echo "not the next release, installed"; exit 1; }
+# Every file of the package as the new one has it (dpkg's checksums)...
+verify=$(in_root dpkg --verify kelvane) && [ -z "$verify" ] ||
+  { echo "installed files differ from the new package's: $verify"; exit 1; }
+# ... of the old package's, none that no package owns now, and in the
+# folders that are the package's alone, nothing that is not the new one's.
+new_files=$(in_root dpkg-query -L kelvane | sort)
+left=$(comm -23 <(echo "$old_files") <(echo "$new_files") | while read -r path; do
+  if [ -e "$root$path" ] || [ -L "$root$path" ]; then
+    in_root dpkg-query -S "$path" >/dev/null 2>&1 || echo "$path"
+  fi
+done)
+own_dirs=$(while read -r path; do
+  if [ -d "$root$path" ] && [ ! -L "$root$path" ] && [ "$(in_root dpkg-query -S "$path" 2>/dev/null)" = "kelvane: $path" ]; then
+    echo "$path"
+  fi
+done <<<"$new_files")
+[ -n "$own_dirs" ] || { echo "no folder of the package's own to check"; exit 1; }
+stray=$(while read -r dir; do
+  find "$root$dir" -mindepth 1 -maxdepth 1 -printf '%f\n' | sed "s|^|$dir/|"
+done <<<"$own_dirs" | sort | comm -23 - <(echo "$new_files"))
+left=$(printf '%s\n%s' "$left" "$stray" | sed '/^$/d')
+[ -z "$left" ] || { echo "left of the old package:"; echo "$left"; exit 1; }
+echo "the old package's $(wc -l <<<"$old_files") paths: each the new one's or gone;" \
+  "nothing else in $(tr '\n' ' ' <<<"$own_dirs")"
+KELVANE_VERSION=$next_version "$(dirname "$0")/../app/smoke.sh" "$launcher" "${screenshot%.png}-upgraded.png" \
+  "$root/usr/share/applications/$id.desktop"
+echo "the next release installed over it opens as $next_version"
