@@ -2,9 +2,10 @@
 """Packs FILE... (paths relative to the working folder, stored as given)
 into ARCHIVE so that two builds of one release give the same bytes: the
 files in the order named, each dated EPOCH (seconds since 1970, the
-release's time), mode 644, or 755 where the owner may run it, and nothing
-else of the file system's: no owner, no access or change time (cmake -E
-tar stores all three, and the last two are the build's own).
+release's time), mode 644, and nothing of the file system's: no owner,
+mode, access or change time (cmake -E tar stores them all, and the last
+two are the build's own). Neither a web host nor Windows runs a file by
+its mode.
 
 A zip's own date is a local time without a zone; it is written in UTC,
 and the exact time in UTC beside it (the extended-timestamp field, which
@@ -29,8 +30,7 @@ with zipfile.ZipFile(part, "w") as out:
     for name in names:
         info = zipfile.ZipInfo(name, date)
         info.create_system = 3  # Unix, whose mode bits follow
-        mode = 0o755 if os.stat(name).st_mode & 0o100 else 0o644
-        info.external_attr = (0o100000 | mode) << 16
+        info.external_attr = 0o100644 << 16
         info.compress_type = zipfile.ZIP_DEFLATED
         info.extra = timestamp
         with open(name, "rb") as f:
