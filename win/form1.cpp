@@ -170,9 +170,11 @@ void Form1::onCommand(WORD id)
 
 void Form1::showPanel(std::size_t index)
 {
+    // Built, or laid out again at the last DPI change, it is already laid
+    // out: doing it again on every switch costs time, and memory under
+    // Wine, whose multi-line edit grows with every font, margin and text.
     Panel &chosen = buildPanel(index);
     shown_ = index;
-    chosen.layOut();
     for (const auto &panel : panels_)
         if (panel)
             ShowWindow(panel->window(), panel.get() == &chosen ? SW_SHOWNA : SW_HIDE);

@@ -205,6 +205,10 @@ void Panel::calculate()
 
 void Panel::setCaption(Result &result, const std::wstring &caption)
 {
+    // The same caption again, as each edit of a resetting field gives,
+    // is already fitted and shown.
+    if (caption == result.caption)
+        return;
     result.caption = caption;
     fit(result);
 }

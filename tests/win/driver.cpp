@@ -5,6 +5,7 @@
 //   driver state WIDTHxHEIGHT  start state, geometry, menu, switching, keys
 //   driver box LANGID          the message box and the About box
 //   driver example             the first worked example, typed and answered
+//   driver memory              memory through many panel switches
 //   driver wait | close        waits for the window; closes it
 //
 // What another process cannot read under Wine (the menu's check marks, the
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include <windows.h>
+
+#include <psapi.h>
 
 namespace {
 
@@ -765,6 +768,62 @@ int runBox(const std::string &language)
     return failures ? 1 : 0;
 }
 
+// --- memory ---
+
+// The program's resident memory as Windows gives it (the working set);
+// under Wine the wineserver reads it from /proc/PID/status (VmRSS).
+double residentMegabytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters))
+        giveUp("no memory counters for the program");
+    return double(counters.WorkingSetSize) / 1e6;
+}
+
+// Switching panels back and forth with the echo shown, wrapped or cut,
+// leaves the program's memory where it was: a shown panel is laid out
+// again only when something changed.
+int runMemory()
+{
+    const Window window;
+    DWORD id = 0;
+    GetWindowThreadProcessId(window.form(), &id);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        giveUp("the program's process cannot be opened");
+    constexpr int kSwitches = 5000;
+    const struct {
+        const char *name;
+        std::wstring distance;
+        const wchar_t *shows; // what the echo then has in it
+    } cases[] = {
+        {"a wrapped echo", L"1.23456789012345", L"\r\n"},
+        {"a cut echo", L"1" + std::wstring(300, L'0'), L"\u2026"},
+    };
+    for (const auto &c : cases) {
+        window.choose("SPLDecay");
+        setText(window.named(1, "Text3"), L"90");
+        setText(window.named(1, "Text4"), c.distance);
+        SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+        const HWND echo = window.named(1, "Label6");
+        check(
+            IsWindowVisible(echo) && text(echo).find(c.shows) != std::wstring::npos, std::string(c.name) + " is shown");
+        // The first switches build the other panel and fill Wine's caches.
+        for (int i = 0; i < 100; ++i)
+            window.choose(i % 2 ? "SPLDecay" : "SPLmax");
+        const double before = residentMegabytes(process);
+        for (int i = 0; i < kSwitches; ++i)
+            window.choose(i % 2 ? "SPLDecay" : "SPLmax");
+        const double after = residentMegabytes(process);
+        std::printf("  %s: %.1f MB before, %.1f MB after %d switches\n", c.name, before, after, kSwitches);
+        check(after - before < 1.0,
+            std::to_string(kSwitches) + " panel switches with " + c.name + " grow the memory by under 1 MB");
+    }
+    CloseHandle(process);
+    return failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -777,6 +836,8 @@ int main(int argc, char *argv[])
         return runState(argv[2]);
     if (mode == "box" && argc == 3)
         return runBox(argv[2]);
+    if (mode == "memory")
+        return runMemory();
     if (mode == "example") {
         // The first worked example, for the picture.
         const Window window;
@@ -795,6 +856,6 @@ int main(int argc, char *argv[])
         PostMessageW(window.form(), WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|wait|close\n");
+    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|memory|wait|close\n");
     return 2;
 }
