@@ -64,8 +64,10 @@ HWND createControl(const Control &control, std::size_t index, HWND parent, const
         style |= ES_READONLY | ES_AUTOHSCROLL;
         break;
     case Kind::Button:
+        // The panel's one button is what Return presses, so it is drawn
+        // as the default button.
         windowClass = L"BUTTON";
-        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
         break;
     }
     const std::wstring caption = control.kind == Kind::Result ? std::wstring() : widen(control.caption);
@@ -171,6 +173,12 @@ bool Panel::takesReturn(HWND control) const
 
 // As the button's click, without taking the focus from the field.
 void Panel::press() { calculate(); }
+
+void Panel::keepDefaultButton()
+{
+    if (!(SendMessageW(button_, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+        SendMessageW(button_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
 
 void Panel::onCommand(WORD code, HWND control)
 {

@@ -489,6 +489,21 @@ bool focused(const State &state, std::size_t panel, const char *name)
     return state.focusParent == win::panelId(panel) && state.focus == win::controlId(fieldIndex(panel, name));
 }
 
+// The panel's one button is its default push button, drawn as such, as
+// Return in any field presses it.
+void checkDefaultButton(const Window &window, std::size_t index, const std::string &when)
+{
+    const auto &table = panels::panelTables()[index];
+    HWND button = nullptr;
+    for (std::size_t i = 0; i < table.controls.size(); ++i)
+        if (table.controls[i].kind == panels::Kind::Button)
+            button = window.control(index, i);
+    const LONG style = GetWindowLongW(button, GWL_STYLE);
+    const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
+    check(button && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && (code & DLGC_DEFPUSHBUTTON),
+        std::string(table.name) + "'s button is the default push button" + when);
+}
+
 int runState(const std::string &expectedClient)
 {
     const Window window;
@@ -551,6 +566,7 @@ int runState(const std::string &expectedClient)
         checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
         check(state.focusParent == win::panelId(i), std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
+        checkDefaultButton(window, i, "");
         if (tables[i].calculation->command == "SPLDecay")
             check(!IsWindowVisible(window.named(i, "Label6")), "Label6 hidden until the first result");
     }
@@ -593,6 +609,7 @@ int runState(const std::string &expectedClient)
         typeKey(thread, VK_TAB);
         check(focused(window.state(), 0, next), std::string("Tab moves to ") + next);
     }
+    checkDefaultButton(window, 0, " after the focus was on it and left");
     setText(window.named(0, "Text1(0)"), L"90");
     setText(window.named(0, "Text2"), L"0.5");
     typeKey(thread, VK_RETURN);
