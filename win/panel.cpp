@@ -22,21 +22,6 @@ namespace {
 using panels::Control;
 using panels::Kind;
 
-void copyToClipboard(HWND owner, const std::wstring &text)
-{
-    if (!OpenClipboard(owner))
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory))
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
 HWND createControl(const Control &control, std::size_t index, HWND parent, const RECT &at)
 {
     const wchar_t *windowClass = L"STATIC";

@@ -140,6 +140,7 @@ struct State {
     std::vector<MenuItem> menu;
     std::vector<Font> fonts;
     std::vector<std::pair<int, std::wstring>> tips; // control, text
+    std::vector<UINT> beeps; // each MessageBeep's type, since the hook came in
     const Font *fontOf(std::size_t panel, std::size_t control) const
     {
         for (const Font &font : fonts)
@@ -258,8 +259,13 @@ State Window::state() const
         if (parts[0] == L"focus") {
             state.focus = std::stoi(parts[1]);
             state.focusParent = std::stoi(parts[2]);
+        } else if (parts[0] == L"beep" && parts.size() == 2) {
+            state.beeps.push_back(UINT(std::stoul(parts[1])));
         } else if (parts[0] == L"tip" && parts.size() == 3) {
-            state.tips.emplace_back(std::stoi(parts[1]), parts[2]);
+            std::wstring tip = parts[2];
+            for (std::size_t at; (at = tip.find(L"\\r\\n")) != std::wstring::npos;)
+                tip.replace(at, 4, L"\r\n");
+            state.tips.emplace_back(std::stoi(parts[1]), tip);
         } else if (parts[0] == L"font" && parts.size() == 5) {
             state.fonts.push_back({std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4])});
         } else if (parts.size() == 5) {
@@ -738,6 +744,49 @@ int runState(const std::string &expectedClient)
 
 // --- box ---
 
+// Ctrl+C as the keyboard types it, to the active window: a posted key
+// would leave Ctrl up in the program's key state.
+void typeCtrlC()
+{
+    INPUT keys[4] {};
+    const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.wScan = WORD(MapVirtualKeyW(codes[i], MAPVK_VK_TO_VSC));
+        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+// What a box opening does beyond showing itself, as the system's box: it
+// beeps once, the default sound, and Ctrl+C copies its title, text and
+// button in the system's form.
+void checkOpening(
+    const Window &window, HWND box, std::size_t beepsBefore, const std::wstring &text, const std::string &what)
+{
+    const std::vector<UINT> beeps = window.state().beeps;
+    check(beeps.size() == beepsBefore + 1 && beeps.back() == MB_OK, what + " beeps once, MessageBeep(MB_OK)");
+
+    check(GetForegroundWindow() == box, what + " is the active window");
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    const DWORD emptied = GetClipboardSequenceNumber();
+    typeCtrlC();
+    // Watched without opening the clipboard, which would make the
+    // program's copy fail if it came at the same moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (
+        (GetClipboardSequenceNumber() == emptied || GetOpenClipboardWindow()) && std::chrono::steady_clock::now() < end)
+        Sleep(20);
+    const std::wstring line = L"---------------------------\r\n";
+    checkText(clipboardText(), line + L"Kelvane\r\n" + line + text + L"\r\n" + line + L"确定   \r\n" + line,
+        "Ctrl+C in " + what + " copies it as the system's box does");
+    check(IsWindow(box), what + " stays open after Ctrl+C");
+}
+
 int runBox(const std::string &language)
 {
     // The prefix speaks the language the test asked for: the box's button
@@ -748,6 +797,7 @@ int runBox(const std::string &language)
     const HWND form = window.form();
     const DWORD thread = window.thread();
     const HWND button = window.named(0, "Command1");
+    std::size_t beeps = window.state().beeps.size(); // and the hook is in before the first box
     const struct {
         const char *name;
         WORD key;
@@ -761,6 +811,8 @@ int runBox(const std::string &language)
                 shown = readBox(box);
                 ownerDisabled = !IsWindowEnabled(form);
                 buttonFocused = focusOf(thread) == shown.button;
+                checkOpening(window, box, beeps++, L"扬声器灵敏度不能为空请重新输入!",
+                    std::string("the refusal's box (closed with ") + key.name + ")");
                 typeKey(thread, key.key);
             });
         const std::string with = std::string(" (closed with ") + key.name + ")";
@@ -777,6 +829,7 @@ int runBox(const std::string &language)
     pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
         [&](HWND box) {
             about = readBox(box);
+            checkOpening(window, box, beeps, L"Kelvane V1.2", "the About box");
             typeKey(thread, VK_RETURN);
         });
     checkText(about.title + L"|" + (about.texts.empty() ? L"" : about.texts.front()) + L"|"
