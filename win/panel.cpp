@@ -22,6 +22,38 @@ namespace {
 using panels::Control;
 using panels::Kind;
 
+// A tooltip breaks its lines at spaces alone, and a caption cut short has
+// none: it is broken here, between any two characters as the echo wraps,
+// into lines of at most `width` pixels in the tooltip's font.
+std::wstring tipLines(HWND tooltip, const std::wstring &caption, int width)
+{
+    const HDC dc = GetDC(tooltip);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    std::wstring lines;
+    for (std::size_t at = 0; at < caption.size();) {
+        int fit = 0;
+        SIZE size {};
+        GetTextExtentExPointW(dc, caption.c_str() + at, int(caption.size() - at), width, &fit, nullptr, &size);
+        std::size_t end = at + std::size_t(std::max(fit, 1));
+        // Nor between the two halves of a character beyond the BMP.
+        if (end < caption.size() && IS_LOW_SURROGATE(caption[end])) {
+            if (end - 1 > at)
+                --end;
+            else
+                ++end;
+        }
+        lines += caption.substr(at, end - at);
+        if (end < caption.size())
+            lines += L"\r\n";
+        at = end;
+    }
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(tooltip, dc);
+    return lines;
+}
+
 HWND createControl(const Control &control, std::size_t index, HWND parent, const RECT &at)
 {
     const wchar_t *windowClass = L"STATIC";
@@ -303,7 +335,17 @@ void Panel::setTooltip(const Result &result, bool cut)
     tool.uId = reinterpret_cast<UINT_PTR>(result.window);
     SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (cut) {
-        tool.lpszText = const_cast<wchar_t *>(result.caption.c_str());
+        // On one line the whole caption can be wider than the screen: it
+        // wraps at the panel's width, never wider than the work area.
+        MONITORINFO monitor {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT panel;
+        GetWindowRect(window_, &panel);
+        const int width = int(std::min(panel.right - panel.left, monitor.rcWork.right - monitor.rcWork.left));
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, width);
+        std::wstring text = tipLines(tooltip_, result.caption, width);
+        tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }

@@ -31,6 +31,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <psapi.h>
 
 namespace {
@@ -510,6 +511,46 @@ void checkDefaultButton(const Window &window, std::size_t index, const std::stri
         std::string(table.name) + "'s button is the default push button" + when);
 }
 
+BOOL CALLBACK findShownTip(HWND window, LPARAM found)
+{
+    if (className(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// With the mouse resting on a caption cut short, its tooltip shows, and
+// wraps within the work area of the screen, however long the caption.
+void checkTipOnScreen(const Window &window, HWND control, const std::string &what)
+{
+    RECT at;
+    GetWindowRect(control, &at);
+    SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM((at.right - at.left) / 2, (at.bottom - at.top) / 2));
+    HWND tip = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!tip && std::chrono::steady_clock::now() < end) {
+        EnumThreadWindows(window.thread(), findShownTip, reinterpret_cast<LPARAM>(&tip));
+        Sleep(20);
+    }
+    check(tip != nullptr, what + " shows its tooltip under the mouse");
+    if (!tip)
+        return;
+    RECT shown;
+    GetWindowRect(tip, &shown);
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT &work = monitor.rcWork;
+    std::printf("  the tooltip is at %ld,%ld %ldx%ld in a work area of %ldx%ld\n", shown.left, shown.top,
+        shown.right - shown.left, shown.bottom - shown.top, work.right - work.left, work.bottom - work.top);
+    check(shown.left >= work.left && shown.top >= work.top && shown.right <= work.right && shown.bottom <= work.bottom,
+        what + "'s tooltip wraps within the work area");
+    SetCursorPos(0, 0);
+    SendMessageW(tip, TTM_POP, 0, 0);
+}
+
 int runState(const std::string &expectedClient)
 {
     const Window window;
@@ -677,8 +718,14 @@ int runState(const std::string &expectedClient)
         const Font *font = cut.fontOf(1, fieldIndex(1, "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
         const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(1, "Label6")), typed + L"米"}};
-        check(cut.tips == tips, "the cut echo alone has a tooltip, the whole caption");
+        auto shownTips = cut.tips;
+        for (auto &tip : shownTips)
+            tip.second = unwrapped(tip.second);
+        check(shownTips == tips, "the cut echo alone has a tooltip, the whole caption");
+        check(!cut.tips.empty() && cut.tips.front().second.find(L"\r\n") != std::wstring::npos,
+            "the cut echo's tooltip is broken into lines");
     }
+    checkTipOnScreen(window, window.named(1, "Label6"), "the cut echo");
     SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
     const std::wstring copied = clipboardText();

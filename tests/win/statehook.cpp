@@ -84,7 +84,8 @@ BOOL CALLBACK appendFont(HWND control, LPARAM out)
     return TRUE;
 }
 
-// Each tooltip's tools: "tip CONTROL TEXT".
+// Each tooltip's tools: "tip CONTROL TEXT", a line break in the text as
+// "\\r\\n".
 BOOL CALLBACK appendTips(HWND window, LPARAM out)
 {
     wchar_t name[64] = {};
@@ -101,7 +102,10 @@ BOOL CALLBACK appendTips(HWND window, LPARAM out)
         if (!SendMessageW(window, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&tool)))
             continue;
         const HWND control = (tool.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.uId) : nullptr;
-        answer += L"tip\t" + std::to_wstring(control ? GetDlgCtrlID(control) : 0) + L'\t' + text + L'\n';
+        std::wstring escaped;
+        for (const wchar_t *c = text; *c; ++c)
+            escaped += *c == L'\r' ? L"\\r" : *c == L'\n' ? L"\\n" : std::wstring(1, *c);
+        answer += L"tip\t" + std::to_wstring(control ? GetDlgCtrlID(control) : 0) + L'\t' + escaped + L'\n';
     }
     return TRUE;
 }
