@@ -66,7 +66,14 @@ bool Form1::handleKey(HWND window, MSG &message)
             return true;
         }
     }
-    return IsDialogMessageW(window, &message) != 0;
+    const bool handled = IsDialogMessageW(window, &message) != 0;
+    // Moving the focus with Tab, the dialog keys take the default style
+    // from every button and give it back to a dialog's default button
+    // alone, which a window that is no dialog has none of: the shown
+    // panel's button, which Return presses, takes it back.
+    if (handled && message.message == WM_KEYDOWN)
+        form->panels_[form->shown_]->keepDefaultButton();
+    return handled;
 }
 
 LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -170,12 +177,15 @@ void Form1::onCommand(WORD id)
 
 void Form1::showPanel(std::size_t index)
 {
+    // Built, or laid out again at the last DPI change, it is already laid
+    // out: doing it again on every switch costs time, and memory under
+    // Wine, whose multi-line edit grows with every font, margin and text.
     Panel &chosen = buildPanel(index);
     shown_ = index;
-    chosen.layOut();
     for (const auto &panel : panels_)
         if (panel)
             ShowWindow(panel->window(), panel.get() == &chosen ? SW_SHOWNA : SW_HIDE);
+    chosen.keepDefaultButton();
     SetFocus(chosen.firstField());
 }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     void onCreate(HWND window);
+    void copy() const;
     // Wakes the loop, which a sent message alone does not.
     void close()
     {
@@ -93,6 +94,16 @@ void MessageBox::onCreate(HWND window)
         (ownerRect.top + ownerRect.bottom - frameHeight) / 2, frameWidth, frameHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// As the system's box copies itself on Ctrl+C: title, text and button
+// between lines of dashes, each button's caption followed by three spaces.
+void MessageBox::copy() const
+{
+    const std::wstring line = L"---------------------------\r\n";
+    const std::wstring copied = line + windowText(window_) + L"\r\n" + line + text_ + L"\r\n" + line
+        + windowText(button_) + L"   \r\n" + line;
+    copyToClipboard(window_, copied);
+}
+
 LRESULT CALLBACK MessageBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -114,6 +125,9 @@ LRESULT CALLBACK MessageBox::windowProc(HWND window, UINT message, WPARAM wParam
     case WM_CLOSE:
         box->close();
         return 0;
+    case WM_COPY:
+        box->copy();
+        return 0;
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
@@ -128,6 +142,8 @@ void MessageBox::run()
         nullptr, GetModuleHandleW(nullptr), this);
     ShowWindow(window_, SW_SHOW);
     SetFocus(button_);
+    // The sound the system's box makes when it has no icon.
+    MessageBeep(MB_OK);
 
     MSG message;
     bool quit = false;
@@ -135,6 +151,12 @@ void MessageBox::run()
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             quit = true;
             break;
+        }
+        // Ctrl+C wherever the focus is in the box.
+        if (message.message == WM_KEYDOWN && message.wParam == 'C' && GetKeyState(VK_CONTROL) < 0
+            && GetKeyState(VK_MENU) >= 0) {
+            SendMessageW(window_, WM_COPY, 0, 0);
+            continue;
         }
         if (!IsDialogMessageW(window_, &message)) {
             TranslateMessage(&message);

@@ -37,19 +37,36 @@ std::wstring clipboardText(HWND owner)
     return text;
 }
 
-void copyToClipboard(HWND owner, const std::wstring &text)
+// A tooltip breaks its lines at spaces alone, and a caption cut short has
+// none: it is broken here, between any two characters as the echo wraps,
+// into lines of at most `width` pixels in the tooltip's font.
+std::wstring tipLines(HWND tooltip, const std::wstring &caption, int width)
 {
-    if (!OpenClipboard(owner))
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory))
-            GlobalFree(memory);
+    const HDC dc = GetDC(tooltip);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    std::wstring lines;
+    for (std::size_t at = 0; at < caption.size();) {
+        int fit = 0;
+        SIZE size {};
+        GetTextExtentExPointW(dc, caption.c_str() + at, int(caption.size() - at), width, &fit, nullptr, &size);
+        std::size_t end = at + std::size_t(std::max(fit, 1));
+        // Nor between the two halves of a character beyond the BMP.
+        if (end < caption.size() && IS_LOW_SURROGATE(caption[end])) {
+            if (end - 1 > at)
+                --end;
+            else
+                ++end;
+        }
+        lines += caption.substr(at, end - at);
+        if (end < caption.size())
+            lines += L"\r\n";
+        at = end;
     }
-    CloseClipboard();
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(tooltip, dc);
+    return lines;
 }
 
 HWND createControl(const Control &control, std::size_t index, HWND parent, const RECT &at)
@@ -79,8 +96,10 @@ HWND createControl(const Control &control, std::size_t index, HWND parent, const
         style |= ES_READONLY | ES_AUTOHSCROLL;
         break;
     case Kind::Button:
+        // The panel's one button is what Return presses, so it is drawn
+        // as the default button.
         windowClass = L"BUTTON";
-        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
         break;
     }
     const std::wstring caption = control.kind == Kind::Result ? std::wstring() : widen(control.caption);
@@ -190,6 +209,12 @@ bool Panel::takesReturn(HWND control) const
 // As the button's click, without taking the focus from the field.
 void Panel::press() { calculate(); }
 
+void Panel::keepDefaultButton()
+{
+    if (!(SendMessageW(button_, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+        SendMessageW(button_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
 void Panel::onCommand(WORD code, HWND control)
 {
     if (control == button_ && code == BN_CLICKED)
@@ -239,6 +264,10 @@ void Panel::calculate()
 
 void Panel::setCaption(Result &result, const std::wstring &caption)
 {
+    // The same caption again, as each edit of a resetting field gives,
+    // is already fitted and shown.
+    if (caption == result.caption)
+        return;
     result.caption = caption;
     fit(result);
 }
@@ -340,7 +369,17 @@ void Panel::setTooltip(const Result &result, bool cut)
     tool.uId = reinterpret_cast<UINT_PTR>(result.window);
     SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (cut) {
-        tool.lpszText = const_cast<wchar_t *>(result.caption.c_str());
+        // On one line the whole caption can be wider than the screen: it
+        // wraps at the panel's width, never wider than the work area.
+        MONITORINFO monitor {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT panel;
+        GetWindowRect(window_, &panel);
+        const int width = int(std::min(panel.right - panel.left, monitor.rcWork.right - monitor.rcWork.left));
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, width);
+        std::wstring text = tipLines(tooltip_, result.caption, width);
+        tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }

@@ -36,6 +36,9 @@ public:
     // field, and on the button itself.
     bool takesReturn(HWND control) const;
     void press();
+    // Draws the button as the default one again, after the dialog keys
+    // have taken that from it.
+    void keepDefaultButton();
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -13,5 +13,7 @@ std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
 std::wstring windowText(HWND window);
+// Puts the text on the clipboard as Unicode text.
+void copyToClipboard(HWND owner, const std::wstring &text);
 
 } // namespace win

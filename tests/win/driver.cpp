@@ -5,6 +5,7 @@
 //   driver state WIDTHxHEIGHT  start state, geometry, menu, switching, keys
 //   driver box LANGID          the message box and the About box
 //   driver example             the first worked example, typed and answered
+//   driver memory              memory through many panel switches
 //   driver wait | close        waits for the window; closes it
 //
 // What another process cannot read under Wine (the menu's check marks, the
@@ -30,6 +31,9 @@
 #include <vector>
 
 #include <windows.h>
+
+#include <commctrl.h>
+#include <psapi.h>
 
 namespace {
 
@@ -138,6 +142,7 @@ struct State {
     std::vector<MenuItem> menu;
     std::vector<Font> fonts;
     std::vector<std::pair<int, std::wstring>> tips; // control, text
+    std::vector<UINT> beeps; // each MessageBeep's type, since the hook came in
     const Font *fontOf(std::size_t panel, std::size_t control) const
     {
         for (const Font &font : fonts)
@@ -256,8 +261,13 @@ State Window::state() const
         if (parts[0] == L"focus") {
             state.focus = std::stoi(parts[1]);
             state.focusParent = std::stoi(parts[2]);
+        } else if (parts[0] == L"beep" && parts.size() == 2) {
+            state.beeps.push_back(UINT(std::stoul(parts[1])));
         } else if (parts[0] == L"tip" && parts.size() == 3) {
-            state.tips.emplace_back(std::stoi(parts[1]), parts[2]);
+            std::wstring tip = parts[2];
+            for (std::size_t at; (at = tip.find(L"\\r\\n")) != std::wstring::npos;)
+                tip.replace(at, 4, L"\r\n");
+            state.tips.emplace_back(std::stoi(parts[1]), tip);
         } else if (parts[0] == L"font" && parts.size() == 5) {
             state.fonts.push_back({std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4])});
         } else if (parts.size() == 5) {
@@ -633,6 +643,61 @@ void checkPastes(const Window &window)
     checkAnswer(window, 1, L"70dB", L"10米", "a full field after a key");
 }
 
+// The panel's one button is its default push button, drawn as such, as
+// Return in any field presses it.
+void checkDefaultButton(const Window &window, std::size_t index, const std::string &when)
+{
+    const auto &table = panels::panelTables()[index];
+    HWND button = nullptr;
+    for (std::size_t i = 0; i < table.controls.size(); ++i)
+        if (table.controls[i].kind == panels::Kind::Button)
+            button = window.control(index, i);
+    const LONG style = GetWindowLongW(button, GWL_STYLE);
+    const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
+    check(button && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && (code & DLGC_DEFPUSHBUTTON),
+        std::string(table.name) + "'s button is the default push button" + when);
+}
+
+BOOL CALLBACK findShownTip(HWND window, LPARAM found)
+{
+    if (className(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// With the mouse resting on a caption cut short, its tooltip shows, and
+// wraps within the work area of the screen, however long the caption.
+void checkTipOnScreen(const Window &window, HWND control, const std::string &what)
+{
+    RECT at;
+    GetWindowRect(control, &at);
+    SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM((at.right - at.left) / 2, (at.bottom - at.top) / 2));
+    HWND tip = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!tip && std::chrono::steady_clock::now() < end) {
+        EnumThreadWindows(window.thread(), findShownTip, reinterpret_cast<LPARAM>(&tip));
+        Sleep(20);
+    }
+    check(tip != nullptr, what + " shows its tooltip under the mouse");
+    if (!tip)
+        return;
+    RECT shown;
+    GetWindowRect(tip, &shown);
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT &work = monitor.rcWork;
+    std::printf("  the tooltip is at %ld,%ld %ldx%ld in a work area of %ldx%ld\n", shown.left, shown.top,
+        shown.right - shown.left, shown.bottom - shown.top, work.right - work.left, work.bottom - work.top);
+    check(shown.left >= work.left && shown.top >= work.top && shown.right <= work.right && shown.bottom <= work.bottom,
+        what + "'s tooltip wraps within the work area");
+    SetCursorPos(0, 0);
+    SendMessageW(tip, TTM_POP, 0, 0);
+}
+
 int runState(const std::string &expectedClient)
 {
     const Window window;
@@ -695,6 +760,7 @@ int runState(const std::string &expectedClient)
         checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
         check(state.focusParent == win::panelId(i), std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
+        checkDefaultButton(window, i, "");
         if (tables[i].calculation->command == "SPLDecay")
             check(!IsWindowVisible(window.named(i, "Label6")), "Label6 hidden until the first result");
     }
@@ -737,6 +803,7 @@ int runState(const std::string &expectedClient)
         typeKey(thread, VK_TAB);
         check(focused(window.state(), 0, next), std::string("Tab moves to ") + next);
     }
+    checkDefaultButton(window, 0, " after the focus was on it and left");
     setText(window.named(0, "Text1(0)"), L"90");
     setText(window.named(0, "Text2"), L"0.5");
     typeKey(thread, VK_RETURN);
@@ -798,8 +865,14 @@ int runState(const std::string &expectedClient)
         const Font *font = cut.fontOf(1, fieldIndex(1, "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
         const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(1, "Label6")), typed + L"米"}};
-        check(cut.tips == tips, "the cut echo alone has a tooltip, the whole caption");
+        auto shownTips = cut.tips;
+        for (auto &tip : shownTips)
+            tip.second = unwrapped(tip.second);
+        check(shownTips == tips, "the cut echo alone has a tooltip, the whole caption");
+        check(!cut.tips.empty() && cut.tips.front().second.find(L"\r\n") != std::wstring::npos,
+            "the cut echo's tooltip is broken into lines");
     }
+    checkTipOnScreen(window, window.named(1, "Label6"), "the cut echo");
     SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
     const std::wstring copied = clipboardText();
@@ -848,6 +921,49 @@ int runState(const std::string &expectedClient)
 
 // --- box ---
 
+// Ctrl+C as the keyboard types it, to the active window: a posted key
+// would leave Ctrl up in the program's key state.
+void typeCtrlC()
+{
+    INPUT keys[4] {};
+    const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.wScan = WORD(MapVirtualKeyW(codes[i], MAPVK_VK_TO_VSC));
+        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+// What a box opening does beyond showing itself, as the system's box: it
+// beeps once, the default sound, and Ctrl+C copies its title, text and
+// button in the system's form.
+void checkOpening(
+    const Window &window, HWND box, std::size_t beepsBefore, const std::wstring &text, const std::string &what)
+{
+    const std::vector<UINT> beeps = window.state().beeps;
+    check(beeps.size() == beepsBefore + 1 && beeps.back() == MB_OK, what + " beeps once, MessageBeep(MB_OK)");
+
+    check(GetForegroundWindow() == box, what + " is the active window");
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    const DWORD emptied = GetClipboardSequenceNumber();
+    typeCtrlC();
+    // Watched without opening the clipboard, which would make the
+    // program's copy fail if it came at the same moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (
+        (GetClipboardSequenceNumber() == emptied || GetOpenClipboardWindow()) && std::chrono::steady_clock::now() < end)
+        Sleep(20);
+    const std::wstring line = L"---------------------------\r\n";
+    checkText(clipboardText(), line + L"Kelvane\r\n" + line + text + L"\r\n" + line + L"确定   \r\n" + line,
+        "Ctrl+C in " + what + " copies it as the system's box does");
+    check(IsWindow(box), what + " stays open after Ctrl+C");
+}
+
 int runBox(const std::string &language)
 {
     // The prefix speaks the language the test asked for: the box's button
@@ -858,6 +974,7 @@ int runBox(const std::string &language)
     const HWND form = window.form();
     const DWORD thread = window.thread();
     const HWND button = window.named(0, "Command1");
+    std::size_t beeps = window.state().beeps.size(); // and the hook is in before the first box
     const struct {
         const char *name;
         WORD key;
@@ -871,6 +988,8 @@ int runBox(const std::string &language)
                 shown = readBox(box);
                 ownerDisabled = !IsWindowEnabled(form);
                 buttonFocused = focusOf(thread) == shown.button;
+                checkOpening(window, box, beeps++, L"扬声器灵敏度不能为空请重新输入!",
+                    std::string("the refusal's box (closed with ") + key.name + ")");
                 typeKey(thread, key.key);
             });
         const std::string with = std::string(" (closed with ") + key.name + ")";
@@ -887,11 +1006,68 @@ int runBox(const std::string &language)
     pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
         [&](HWND box) {
             about = readBox(box);
+            checkOpening(window, box, beeps, L"Kelvane V1.2", "the About box");
             typeKey(thread, VK_RETURN);
         });
     checkText(about.title + L"|" + (about.texts.empty() ? L"" : about.texts.front()) + L"|"
             + (about.buttons.size() == 1 ? about.buttons.front() : L""),
         L"Kelvane|Kelvane V1.2|确定", "the About box");
+    return failures ? 1 : 0;
+}
+
+// --- memory ---
+
+// The program's resident memory as Windows gives it (the working set);
+// under Wine the wineserver reads it from /proc/PID/status (VmRSS).
+double residentMegabytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters))
+        giveUp("no memory counters for the program");
+    return double(counters.WorkingSetSize) / 1e6;
+}
+
+// Switching panels back and forth with the echo shown, wrapped or cut,
+// leaves the program's memory where it was: a shown panel is laid out
+// again only when something changed.
+int runMemory()
+{
+    const Window window;
+    DWORD id = 0;
+    GetWindowThreadProcessId(window.form(), &id);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        giveUp("the program's process cannot be opened");
+    constexpr int kSwitches = 5000;
+    const struct {
+        const char *name;
+        std::wstring distance;
+        const wchar_t *shows; // what the echo then has in it
+    } cases[] = {
+        {"a wrapped echo", L"1.23456789012345", L"\r\n"},
+        {"a cut echo", L"1" + std::wstring(300, L'0'), L"\u2026"},
+    };
+    for (const auto &c : cases) {
+        window.choose("SPLDecay");
+        setText(window.named(1, "Text3"), L"90");
+        setText(window.named(1, "Text4"), c.distance);
+        SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+        const HWND echo = window.named(1, "Label6");
+        check(
+            IsWindowVisible(echo) && text(echo).find(c.shows) != std::wstring::npos, std::string(c.name) + " is shown");
+        // The first switches build the other panel and fill Wine's caches.
+        for (int i = 0; i < 100; ++i)
+            window.choose(i % 2 ? "SPLDecay" : "SPLmax");
+        const double before = residentMegabytes(process);
+        for (int i = 0; i < kSwitches; ++i)
+            window.choose(i % 2 ? "SPLDecay" : "SPLmax");
+        const double after = residentMegabytes(process);
+        std::printf("  %s: %.1f MB before, %.1f MB after %d switches\n", c.name, before, after, kSwitches);
+        check(after - before < 1.0,
+            std::to_string(kSwitches) + " panel switches with " + c.name + " grow the memory by under 1 MB");
+    }
+    CloseHandle(process);
     return failures ? 1 : 0;
 }
 
@@ -907,6 +1083,8 @@ int main(int argc, char *argv[])
         return runState(argv[2]);
     if (mode == "box" && argc == 3)
         return runBox(argv[2]);
+    if (mode == "memory")
+        return runMemory();
     if (mode == "example") {
         // The first worked example, for the picture.
         const Window window;
@@ -925,6 +1103,6 @@ int main(int argc, char *argv[])
         PostMessageW(window.form(), WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|wait|close\n");
+    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|memory|wait|close\n");
     return 2;
 }

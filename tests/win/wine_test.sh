@@ -7,6 +7,7 @@
 #   wine_test.sh BUILD_WIN DIR state DPI WxH          the window at a DPI
 #   wine_test.sh BUILD_WIN DIR box LANG LANGID        the message box in a language
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
+#   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
 set -euo pipefail
 build=$(realpath "$1")
 dir=$2
@@ -51,6 +52,9 @@ case $kind in
     ;;
   box)
     driver box "$2" || status=1
+    ;;
+  memory)
+    driver memory || status=1
     ;;
   screenshot)
     # The window alone, cropped from the screen, with a worked example.
