@@ -14,16 +14,6 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
-const panels::MenuCommand *commandOf(WORD id)
-{
-    std::size_t n = kFirstCommandId;
-    for (const panels::Heading &heading : panels::menuBar())
-        for (const panels::MenuCommand &command : heading.commands)
-            if (n++ == id)
-                return &command;
-    return nullptr;
-}
-
 } // namespace
 
 bool Form1::registerClass(HINSTANCE instance)
@@ -60,7 +50,7 @@ bool Form1::handleKey(HWND window, MSG &message)
     if (!form)
         return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        Panel &panel = *form->panels_[form->shown_];
+        Panel &panel = *form->shown_;
         if (panel.takesReturn(message.hwnd)) {
             panel.press();
             return true;
@@ -72,7 +62,7 @@ bool Form1::handleKey(HWND window, MSG &message)
     // alone, which a window that is no dialog has none of: the shown
     // panel's button, which Return presses, takes it back.
     if (handled && message.message == WM_KEYDOWN)
-        form->panels_[form->shown_]->keepDefaultButton();
+        form->shown_->keepDefaultButton();
     return handled;
 }
 
@@ -121,17 +111,16 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 void Form1::onCreate()
 {
     fonts_.setDpi(windowDpi(window_));
-    panels_.resize(panels::panelTables().size());
     // Panels are built when first shown, so start-up builds only this one.
-    ShowWindow(buildPanel(0).window(), SW_SHOWNA);
-    focus_ = panels_.front()->firstField();
+    shown_ = &buildPanel(panels::startPanel());
+    ShowWindow(shown_->window(), SW_SHOWNA);
+    focus_ = shown_->firstField();
     fitClientArea();
 }
 
 HMENU Form1::createMenus()
 {
     const HMENU bar = CreateMenu();
-    WORD id = kFirstCommandId;
     for (const panels::Heading &heading : panels::menuBar()) {
         const HMENU menu = CreatePopupMenu();
         for (const panels::MenuCommand &command : heading.commands) {
@@ -142,7 +131,7 @@ HMENU Form1::createMenus()
             // The seven panel commands are one group: a dot marks the
             // shown panel's.
             item.fType = command.panel ? MFT_STRING | MFT_RADIOCHECK : MFT_STRING;
-            item.wID = id++;
+            item.wID = UINT(commandId(command.name));
             item.dwTypeData = const_cast<wchar_t *>(caption.c_str());
             InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
         }
@@ -152,11 +141,12 @@ HMENU Form1::createMenus()
     return bar;
 }
 
-Panel &Form1::buildPanel(std::size_t index)
+Panel &Form1::buildPanel(const panels::PanelTable &table)
 {
-    if (!panels_[index])
-        panels_[index] = std::make_unique<Panel>(panels::panelTables()[index], index, window_, fonts_);
-    return *panels_[index];
+    std::unique_ptr<Panel> &panel = panels_[&table];
+    if (!panel)
+        panel = std::make_unique<Panel>(table, window_, fonts_);
+    return *panel;
 }
 
 void Form1::onCommand(WORD id)
@@ -168,23 +158,23 @@ void Form1::onCommand(WORD id)
         showMessage(window_, widen(panels::windowTitle()));
         return;
     }
-    showPanel(std::size_t(command->panel - panels::panelTables().data()));
+    showPanel(*command->panel);
     const HMENU bar = GetMenu(window_);
-    for (WORD other = kFirstCommandId; commandOf(other); ++other)
-        if (commandOf(other)->panel)
-            CheckMenuItem(bar, other, MF_BYCOMMAND | (other == id ? MF_CHECKED : MF_UNCHECKED));
+    for (const panels::MenuCommand *other : menuCommands())
+        if (other->panel)
+            CheckMenuItem(bar, UINT(commandId(other->name)),
+                MF_BYCOMMAND | (other == command ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void Form1::showPanel(std::size_t index)
+void Form1::showPanel(const panels::PanelTable &table)
 {
     // Built, or laid out again at the last DPI change, it is already laid
     // out: doing it again on every switch costs time, and memory under
     // Wine, whose multi-line edit grows with every font, margin and text.
-    Panel &chosen = buildPanel(index);
-    shown_ = index;
-    for (const auto &panel : panels_)
-        if (panel)
-            ShowWindow(panel->window(), panel.get() == &chosen ? SW_SHOWNA : SW_HIDE);
+    Panel &chosen = buildPanel(table);
+    shown_ = &chosen;
+    for (const auto &[built, panel] : panels_)
+        ShowWindow(panel->window(), panel.get() == &chosen ? SW_SHOWNA : SW_HIDE);
     chosen.keepDefaultButton();
     SetFocus(chosen.firstField());
 }
@@ -204,9 +194,8 @@ void Form1::onActivate(bool active)
 void Form1::onDpiChanged(UINT dpi, const RECT &suggested)
 {
     fonts_.setDpi(dpi);
-    for (const auto &panel : panels_)
-        if (panel)
-            panel->layOut();
+    for (const auto &[built, panel] : panels_)
+        panel->layOut();
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     fitClientArea();

@@ -3,8 +3,8 @@
 #include "win/fonts.h"
 #include "win/panel.h"
 
+#include <map>
 #include <memory>
-#include <vector>
 
 #include <windows.h>
 
@@ -29,16 +29,17 @@ private:
     void onDpiChanged(UINT dpi, const RECT &suggested);
     void onActivate(bool active);
     static HMENU createMenus();
-    Panel &buildPanel(std::size_t index);
-    void showPanel(std::size_t index);
+    Panel &buildPanel(const panels::PanelTable &table);
+    void showPanel(const panels::PanelTable &table);
     // Sizes the window so that its client area, below the menu bar however
     // many lines that takes, is the table's at the window's DPI.
     void fitClientArea();
 
     HWND window_;
     Fonts fonts_;
-    std::vector<std::unique_ptr<Panel>> panels_;
-    std::size_t shown_ = 0;
+    // Each panel by its table; one not yet shown is not yet built.
+    std::map<const panels::PanelTable *, std::unique_ptr<Panel>> panels_;
+    Panel *shown_ = nullptr;
     HWND focus_ = nullptr;
 };
 

@@ -1,20 +1,61 @@
 #pragma once
 
-#include <cstddef>
+#include "panels/table.h"
 
-// The identifiers of the window's children and menu commands, derived
-// from the tables' order, so that a program driving the window finds a
-// control by its place in panels::panelTables() and panels::menuBar().
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// The identifiers of the window's children and menu commands, each found
+// by its command's name in the tables, so that the window and a program
+// driving it agree on them without counting.
 namespace win {
 
-// Panel i of panelTables() is a child of the main window.
-constexpr int panelId(std::size_t panel) { return 100 + int(panel); }
+// A panel, a child of the main window.
+inline int panelId(std::string_view command)
+{
+    const auto &tables = panels::panelTables();
+    const auto found = std::find_if(
+        tables.begin(), tables.end(), [&](const panels::PanelTable &table) { return table.command == command; });
+    return found == tables.end() ? 0 : 100 + int(found - tables.begin());
+}
+inline int panelId(const panels::PanelTable &table) { return panelId(table.command); }
+
 // Control i of a panel's table is a child of its panel, as is the frame.
 constexpr int controlId(std::size_t control) { return 1000 + int(control); }
 constexpr int kFrameId = 999;
-// The i-th command of the menu bar, counted across its headings.
+
+// The menu's commands, left to right and top to bottom, as one list.
+inline const std::vector<const panels::MenuCommand *> &menuCommands()
+{
+    static const std::vector<const panels::MenuCommand *> commands = [] {
+        std::vector<const panels::MenuCommand *> all;
+        for (const panels::Heading &heading : panels::menuBar())
+            for (const panels::MenuCommand &command : heading.commands)
+                all.push_back(&command);
+        return all;
+    }();
+    return commands;
+}
+
+// A menu command's id, by its name; 0 for none.
 constexpr int kFirstCommandId = 2000;
-constexpr int commandId(std::size_t command) { return kFirstCommandId + int(command); }
+inline int commandId(std::string_view name)
+{
+    const auto &commands = menuCommands();
+    const auto found = std::find_if(
+        commands.begin(), commands.end(), [&](const panels::MenuCommand *command) { return command->name == name; });
+    return found == commands.end() ? 0 : kFirstCommandId + int(found - commands.begin());
+}
+
+// The command of an id, or none.
+inline const panels::MenuCommand *commandOf(int id)
+{
+    const auto &commands = menuCommands();
+    const int at = id - kFirstCommandId;
+    return at >= 0 && at < int(commands.size()) ? commands[std::size_t(at)] : nullptr;
+}
 
 // The window classes, by which the message box and the window are found.
 inline constexpr wchar_t kMainClass[] = L"KelvaneForm1";

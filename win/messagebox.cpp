@@ -78,7 +78,8 @@ void MessageBox::onCreate(HWND window)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const HWND label = CreateWindowExW(0, L"STATIC", text_.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         margin, margin, textRect.right, textRect.bottom, window, nullptr, instance, nullptr);
-    button_ = CreateWindowExW(0, L"BUTTON", L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+    const std::wstring ok = widen(panels::kOkCaption);
+    button_ = CreateWindowExW(0, L"BUTTON", ok.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
         width - margin - buttonWidth, height - margin - buttonHeight, buttonWidth, buttonHeight, window,
         reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     for (const HWND child : {label, button_})

@@ -116,7 +116,7 @@ bool registerPanelClass(HINSTANCE instance)
     return RegisterClassExW(&description) != 0;
 }
 
-Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts)
+Panel::Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts)
     : table_(table)
     , calculation_(*table.calculation)
     , fonts_(fonts)
@@ -131,7 +131,7 @@ Panel::Panel(const panels::PanelTable &table, std::size_t index, HWND parent, co
     const std::wstring caption = widen(table.caption);
     // Tab and the dialog keys go on into the panel's controls.
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(), WS_CHILD, place.left, place.top, width,
-        height, parent, reinterpret_cast<HMENU>(INT_PTR(panelId(index))), GetModuleHandleW(nullptr), this);
+        height, parent, reinterpret_cast<HMENU>(INT_PTR(panelId(table))), GetModuleHandleW(nullptr), this);
     frame_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, width, height,
         window_, reinterpret_cast<HMENU>(INT_PTR(kFrameId)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(panels::FontRole::Default)), FALSE);

@@ -23,7 +23,7 @@ bool registerPanelClass(HINSTANCE instance);
 // the label that names it for screen readers.
 class Panel {
 public:
-    Panel(const panels::PanelTable &table, std::size_t index, HWND parent, const Fonts &fonts);
+    Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts);
     ~Panel();
     Panel(const Panel &) = delete;
     Panel &operator=(const Panel &) = delete;

@@ -146,7 +146,7 @@ struct State {
     const Font *fontOf(std::size_t panel, std::size_t control) const
     {
         for (const Font &font : fonts)
-            if (font.panel == win::panelId(panel) && font.control == win::controlId(control))
+            if (font.panel == win::panelId(panels::panelTables()[panel]) && font.control == win::controlId(control))
                 return &font;
         return nullptr;
     }
@@ -173,7 +173,7 @@ public:
 
     HWND form() const { return form_; }
     DWORD thread() const { return thread_; }
-    HWND panel(std::size_t index) const { return GetDlgItem(form_, win::panelId(index)); }
+    HWND panel(std::size_t index) const { return GetDlgItem(form_, win::panelId(panels::panelTables()[index])); }
     HWND control(std::size_t panelIndex, std::size_t index) const
     {
         return GetDlgItem(panel(panelIndex), win::controlId(index));
@@ -191,17 +191,7 @@ public:
     {
         SendMessageW(form_, WM_COMMAND, WPARAM(commandId(command)), 0);
     }
-    static int commandId(std::string_view command)
-    {
-        std::size_t n = 0;
-        for (const panels::Heading &heading : panels::menuBar())
-            for (const panels::MenuCommand &c : heading.commands) {
-                if (c.name == command)
-                    return win::commandId(n);
-                ++n;
-            }
-        return 0;
-    }
+    static int commandId(std::string_view command) { return win::commandId(command); }
 
     State state() const;
 
@@ -494,7 +484,7 @@ std::size_t fieldIndex(std::size_t panel, const char *name)
 
 bool focused(const State &state, std::size_t panel, const char *name)
 {
-    return state.focusParent == win::panelId(panel) && state.focus == win::controlId(fieldIndex(panel, name));
+    return state.focusParent == win::panelId(panels::panelTables()[panel]) && state.focus == win::controlId(fieldIndex(panel, name));
 }
 
 // --- pastes ---
@@ -758,7 +748,7 @@ int runState(const std::string &expectedClient)
         check(state.checked() == std::vector<int> {Window::commandId(tables[i].calculation->command)},
             std::string(tables[i].calculation->command) + " alone is marked");
         checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
-        check(state.focusParent == win::panelId(i), std::string(tables[i].name) + " takes the focus");
+        check(state.focusParent == win::panelId(panels::panelTables()[i]), std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
         checkDefaultButton(window, i, "");
         if (tables[i].calculation->command == "SPLDecay")
