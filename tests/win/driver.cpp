@@ -12,7 +12,7 @@
 // focus) comes from statehook.dll, loaded into Kelvane's process.
 #include "calc/calculations.h"
 #include "panels/table.h"
-#include "tests/support/cases.h"
+#include "support/cases.h"
 #include "web/json.h"
 #include "win/ids.h"
 #include "win/text.h"
