@@ -11,6 +11,8 @@
 #   KELVANE_VERSION=V KELVANE_NEXT_VERSION=W \
 #   fresh_install_test.sh SOURCE-DIR PACKAGE-DIR SCREENSHOT NEXT-PACKAGE-DIR
 set -euo pipefail
+# The packages are built for this machine's architecture.
+arch=$(dpkg --print-architecture)
 source=$1
 packages=$2
 screenshot=$3
@@ -19,8 +21,8 @@ next_version=${KELVANE_NEXT_VERSION:?the version of the next release}
 id=org.kelvane.kelvane
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root for debootstrap and chroot: skipped"; exit 77; }
-deb=$(ls "$packages"/kelvane_*_amd64.deb)
-next_deb=$(ls "$next_packages"/kelvane_"$next_version"_amd64.deb)
+deb=$(ls "$packages"/kelvane_*_${arch}.deb)
+next_deb=$(ls "$next_packages"/kelvane_"$next_version"_${arch}.deb)
 
 work=$(mktemp -d)
 root="$work/root"

@@ -7,6 +7,8 @@
 # caption it changed.
 #   next_package_test.sh SOURCE-DIR WORK-DIR   (the packages: WORK-DIR/packages)
 set -euo pipefail
+# The packages are built for this machine's architecture.
+arch=$(dpkg --print-architecture)
 source=$1
 work=$2
 rm -rf "$work"
@@ -17,7 +19,7 @@ echo "next release: $version, titled \"$title\""
 env DEB_BUILD_OPTIONS=nocheck "$work/tree/scripts/package" "$work/packages" >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log"; exit 1; }
 rm -rf "$work/tree"
-deb="$work/packages/kelvane_${version}_amd64.deb"
+deb="$work/packages/kelvane_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "no $deb:"; ls "$work/packages"; exit 1; }
 built=$(dpkg-deb -f "$deb" Version)
 echo "package: $(basename "$deb"), version $built"

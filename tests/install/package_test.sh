@@ -5,6 +5,8 @@
 # desktop entry on both.
 #   package_test.sh SOURCE-DIR OUT-DIR
 set -euo pipefail
+# The packages are built for this machine's architecture.
+arch=$(dpkg --print-architecture)
 source=$1
 out=$2
 id=org.kelvane.kelvane
@@ -19,14 +21,14 @@ trap cleanup EXIT
 
 echo "== build"
 "$source/scripts/package" "$out" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log"; exit 1; }
-deb=$(ls "$out"/kelvane_*_amd64.deb)
+deb=$(ls "$out"/kelvane_*_${arch}.deb)
 echo "package: $(basename "$deb")"
 
 echo "== lintian"
 # lintian will not vouch for a run as root; the packages are world-readable.
 # (--show-overrides would make lintian 2.116 exit 2 whatever it finds.)
 # The .changes names the source package and both binary packages.
-changes=$(basename "$(ls "$out"/kelvane_*_amd64.changes)")
+changes=$(basename "$(ls "$out"/kelvane_*_${arch}.changes)")
 lint=(lintian --fail-on error,warning --display-info "$changes")
 if [ "$(id -u)" -eq 0 ]; then
   # As nobody, who may not reach a checkout in a private home: on a copy
@@ -67,7 +69,7 @@ qt_modules=$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(libQt6[A-Za
 echo "Qt modules linked: $qt_modules"
 [ "$qt_modules" = "libQt6Core libQt6Gui libQt6Widgets " ] || { echo "links more of Qt than Widgets"; exit 1; }
 readelf -S "$program" | grep -q '\.debug_info' && { echo "the program is not stripped"; exit 1; }
-ls "$out"/kelvane-dbgsym_*_amd64.deb >/dev/null
+ls "$out"/kelvane-dbgsym_*_${arch}.deb >/dev/null
 
 echo "== X11 (Xvfb)"
 "$(dirname "$0")/../app/smoke.sh" "$program" "$work/x11.png" "$entry"

@@ -8,6 +8,8 @@
 # builds write must check.
 #   repeatable_test.sh SOURCE-DIR WEB-BUILD WIN-BUILD PACKAGE-DIR VERSION WORK-DIR
 set -euo pipefail
+# The packages are built for this machine's architecture.
+arch=$(dpkg --print-architecture)
 source=$1
 web=$2
 win=$3
@@ -44,8 +46,8 @@ pairs=(
   "$win/win/kelvane.exe" "$copy/build-win/win/kelvane.exe"
   "$win/kelvane-$version-windows-x64.zip" "$copy/build-win/kelvane-$version-windows-x64.zip"
   "$win/kelvane-$version-setup.exe" "$copy/build-win/kelvane-$version-setup.exe"
-  "$packages/kelvane_${version}_amd64.deb" "$work/packages/kelvane_${version}_amd64.deb"
-  "$packages/kelvane-dbgsym_${version}_amd64.deb" "$work/packages/kelvane-dbgsym_${version}_amd64.deb"
+  "$packages/kelvane_${version}_${arch}.deb" "$work/packages/kelvane_${version}_${arch}.deb"
+  "$packages/kelvane-dbgsym_${version}_${arch}.deb" "$work/packages/kelvane-dbgsym_${version}_${arch}.deb"
   "$web/SHA256SUMS" "$copy/build-web/SHA256SUMS"
   "$win/SHA256SUMS" "$copy/build-win/SHA256SUMS"
   "$packages/SHA256SUMS" "$work/packages/SHA256SUMS"
@@ -83,7 +85,7 @@ for build in "$web:$win:$packages" "$copy/build-web:$copy/build-win:$work/packag
   IFS=: read -r web_dir win_dir deb_dir <<<"$build"
   sums "$web_dir" "kelvane-$version-web.zip"
   sums "$win_dir" "kelvane-$version-windows-x64.zip" "kelvane-$version-setup.exe"
-  sums "$deb_dir" "kelvane_${version}_amd64.deb" "kelvane-dbgsym_${version}_amd64.deb"
+  sums "$deb_dir" "kelvane_${version}_${arch}.deb" "kelvane-dbgsym_${version}_${arch}.deb"
 done
 [ "$differ" -eq 0 ] || exit 1
 rm -rf "$work"

@@ -7,6 +7,8 @@
 # The build dependencies must be installed (scripts/package installs them).
 #   source_package_test.sh SOURCE-DIR WORK-DIR
 set -euo pipefail
+# The packages are built for this machine's architecture.
+arch=$(dpkg --print-architecture)
 source=$(realpath "$1")
 work=$2
 rm -rf "$work"
@@ -40,9 +42,9 @@ if [ "$(id -u)" -eq 0 ]; then
   build=(unshare --net runuser -u nobody -- "${build[@]}")
 fi
 (cd "$tree" && "${build[@]}") >"$work/build.log" 2>&1 || { tail -60 "$work/build.log"; exit 1; }
-for f in "kelvane_$version.dsc" "kelvane_$version.tar.xz" "kelvane_${version}_amd64.deb" \
-         "kelvane-dbgsym_${version}_amd64.deb" "kelvane_${version}_amd64.buildinfo" \
-         "kelvane_${version}_amd64.changes"; do
+for f in "kelvane_$version.dsc" "kelvane_$version.tar.xz" "kelvane_${version}_${arch}.deb" \
+         "kelvane-dbgsym_${version}_${arch}.deb" "kelvane_${version}_${arch}.buildinfo" \
+         "kelvane_${version}_${arch}.changes"; do
   [ -f "$work/$f" ] || { echo "not built: $f"; ls "$work"; exit 1; }
 done
 ls "$work"
