@@ -156,7 +156,7 @@ Panel::Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts)
             SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
             [[fallthrough]];
         case Kind::Echo:
-            (control.kind == Kind::Result ? results_ : echo_).push_back({child, &control, L""});
+            (control.kind == Kind::Result ? results_ : echo_).push_back({child, &control, ""});
             SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             editProc_ = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(resultProc)));
@@ -220,7 +220,7 @@ void Panel::onCommand(WORD code, HWND control)
     if (control == button_ && code == BN_CLICKED)
         calculate();
     else if (control == resetting_ && code == EN_CHANGE)
-        setCaption(results_.front(), widen(calc::resultText(0, calculation_.results.front().unit)));
+        setCaption(results_.front(), calc::resultText(0, calculation_.results.front().unit));
 }
 
 // By the rule every front end follows: the single-line field would keep
@@ -255,14 +255,14 @@ void Panel::calculate()
         return;
     }
     for (std::size_t i = 0; i < results_.size(); ++i)
-        setCaption(results_[i], widen(outcome.captions[i]));
+        setCaption(results_[i], outcome.captions[i]);
     if (!echo_.empty() && outcome.echo) {
-        setCaption(echo_.front(), widen(*outcome.echo));
+        setCaption(echo_.front(), *outcome.echo);
         ShowWindow(echo_.front().window, SW_SHOWNA);
     }
 }
 
-void Panel::setCaption(Result &result, const std::wstring &caption)
+void Panel::setCaption(Result &result, const std::string &caption)
 {
     // The same caption again, as each edit of a resetting field gives,
     // is already fitted and shown.
@@ -321,7 +321,7 @@ void Panel::fit(Result &result)
         SelectObject(dc, old);
         return double(metrics.tmHeight);
     };
-    const panels::FittedCaption fitted = panels::fitCaption(narrow(result.caption), designPoints,
+    const panels::FittedCaption fitted = panels::fitCaption(result.caption, designPoints,
         room.right - room.left, room.bottom - room.top, panels::captionWraps(control.kind), measure);
     const int lineHeight = int(measure.lineHeight(fitted.points));
     ReleaseDC(result.window, dc);
@@ -378,7 +378,7 @@ void Panel::setTooltip(const Result &result, bool cut)
         GetWindowRect(window_, &panel);
         const int width = int(std::min(panel.right - panel.left, monitor.rcWork.right - monitor.rcWork.left));
         SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, width);
-        std::wstring text = tipLines(tooltip_, result.caption, width);
+        std::wstring text = tipLines(tooltip_, widen(result.caption), width);
         tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -431,10 +431,10 @@ LRESULT CALLBACK Panel::resultProc(HWND window, UINT message, WPARAM wParam, LPA
         DWORD end = 0;
         SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         const std::wstring shown = windowText(window);
-        if (result && start < end && shown != result->caption) {
+        if (result && start < end && shown != widen(result->caption)) {
             std::wstring part = shown.substr(start, end - start);
             if (result->cut)
-                part = result->caption;
+                part = widen(result->caption);
             part.erase(std::remove_if(part.begin(), part.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
                 part.end());
             copyToClipboard(window, part);

@@ -48,7 +48,8 @@ private:
     struct Result {
         HWND window;
         const panels::Control *control;
-        std::wstring caption;
+        // As the core gives it, in UTF-8: made UTF-16 only to be drawn.
+        std::string caption;
         HFONT fitted = nullptr;
         // Its middle given way to "…".
         bool cut = false;
@@ -58,7 +59,7 @@ private:
     // A paste into the field, as every front end takes one.
     void paste(HWND field);
     void calculate();
-    void setCaption(Result &result, const std::wstring &caption);
+    void setCaption(Result &result, const std::string &caption);
     void fit(Result &result);
     void setFont(Result &result, HFONT fitted);
     // The whole caption as the tooltip of a result cut short, else none.
