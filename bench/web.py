@@ -8,9 +8,11 @@ line of text) from the same server, the two alternating, each on a new
 profile; the time until the module has bound to the window; and the first
 paint on a later visit (from the offline cache). The first paints are
 measured twice: in a desktop browser's window, and on a phone's screen
-(the touch layout), each against the blank page on the same screen.
+(the touch layout), each against the blank page on the same screen. Given
+another build of the site (OTHER-SITE-DIR, say the last release's), its
+first visits alternate with this one's too, from a server of their own.
 
-    web.py SITE-DIR [RUNS]
+    web.py SITE-DIR [RUNS [OTHER-SITE-DIR]]
 """
 import functools
 import gzip
@@ -30,6 +32,7 @@ from webpage import emulate_phone  # noqa: E402
 SITE = sys.argv[1]
 PHONE = (412, 915)
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+OTHER = sys.argv[3] if len(sys.argv) > 3 else None
 sent = []
 BLANK = "<!doctype html><html lang=zh-CN><meta charset=utf-8><title>blank</title><p>空白页</p>".encode()
 with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
@@ -112,19 +115,23 @@ def visit(url, measure, phone=False):
             driver.quit()
 
 
-def paints(page, blank):
+def paints(page, blank, reference="a blank page's"):
     fcp, base = statistics.median(page), statistics.median(blank)
-    print(f"  first paint: {fcp:.1f} ms; a blank page's: {base:.1f} ms; ratio {fcp / base:.2f}")
+    print(f"  first paint: {fcp:.1f} ms; {reference}: {base:.1f} ms; ratio {fcp / base:.2f}")
     # The browser gives the first paint in steps of a few milliseconds, so
     # a median moves by whole steps; the means show what lies between.
     mean, mean_base = statistics.mean(page), statistics.mean(blank)
     print(f"  means: {mean:.1f} ms and {mean_base:.1f} ms; ratio {mean / mean_base:.2f}")
 
 
-def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=SITE))
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_port}/"
+    return server, f"http://127.0.0.1:{server.server_port}/"
+
+
+def main():
+    server, url = serve(SITE)
     first, blank, ready, later, transferred = [], [], [], [], []
     files = {}
 
@@ -143,6 +150,11 @@ def main():
     visits = [lambda: visit(url, kelvane), lambda: blank.append(visit(url + "blank.html", painted)),
               lambda: phone.append(visit(url, painted_on_touch, phone=True)),
               lambda: phone_blank.append(visit(url + "blank.html", painted_on_touch, phone=True))]
+    other, other_phone = [], []
+    if OTHER:
+        _, other_url = serve(OTHER)
+        visits += [lambda: other.append(visit(other_url, painted)),
+                   lambda: other_phone.append(visit(other_url, painted_on_touch, phone=True))]
     for run in range(RUNS):
         # Alternating, so that none always comes first on a warm machine.
         for page in visits if run % 2 == 0 else visits[::-1]:
@@ -155,6 +167,15 @@ def main():
     print(f"  the module bound to the window: {statistics.median(ready):.1f} ms")
     print(f"  on a phone's screen, {PHONE[0]}x{PHONE[1]} CSS px with touch (the touch layout):")
     paints(phone, phone_blank)
+    if OTHER:
+        print(f"  {OTHER}, in the window:")
+        paints(other, blank)
+        print("  this page against it, in the window:")
+        paints(first, other, "the other's")
+        print(f"  {OTHER}, on the phone's screen:")
+        paints(other_phone, phone_blank)
+        print("  this page against it, on the phone's screen:")
+        paints(phone, other_phone, "the other's")
     print(f"Later visit, from the offline cache, first paint: {statistics.median(later):.1f} ms")
     server.shutdown()
 

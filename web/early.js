@@ -7,12 +7,31 @@
   const form = document.getElementById('Form1');
   const coarse = matchMedia('(pointer: coarse)');
 
-  // The whole window scaled to the screen, a phone's width or its height,
-  // at most twice; not in the touch layout, which is laid out for the
-  // screen. The screen is measured with the window at its present size,
-  // which fits: unzoomed, a window wider than a narrow screen would widen
-  // a phone's page first. The window's own size is its zoomed size over
-  // its zoom.
+  // The frame round the client and the margin round the window, as
+  // kelvane.css gives them: the border's line each side, above the client
+  // the title bar and the menu bar with its rule.
+  function frame() {
+    const css = getComputedStyle(document.documentElement);
+    const length = (name) => parseFloat(css.getPropertyValue(name));
+    return {
+      width: 2 * length('--line'),
+      height: length('--title-bar-height') + length('--menu-bar-height') + 3 * length('--line'),
+      margin: length('--window-margin'),
+    };
+  }
+  // The zoom at which a window of this size fits the screen, a phone's
+  // width or its height, with its margin on either side; at most twice.
+  // The screen is measured with the window at its present size, which
+  // fits: unzoomed, a window wider than a narrow screen would widen a
+  // phone's page first.
+  function zoomToFit(width, height, margin) {
+    const room = document.documentElement;
+    return Math.min(2, (room.clientWidth - 2 * margin) / width, (room.clientHeight - 2 * margin) / height);
+  }
+
+  // The whole window scaled to the screen; not in the touch layout, which
+  // is laid out for the screen. The window's own size is its zoomed size
+  // over its zoom.
   function fit() {
     if (coarse.matches) {
       form.style.zoom = '';
@@ -20,9 +39,7 @@
     }
     const zoom = parseFloat(form.style.zoom) || 1;
     const rect = form.getBoundingClientRect();
-    const width = (document.documentElement.clientWidth - 16) / (rect.width / zoom);
-    const height = (document.documentElement.clientHeight - 16) / (rect.height / zoom);
-    form.style.zoom = String(Math.min(2, width, height));
+    form.style.zoom = String(zoomToFit(rect.width / zoom, rect.height / zoom, frame().margin));
   }
 
   const pending = [];
@@ -53,14 +70,13 @@
     },
   };
   // The first fit, before the window is laid out, from its size as the
-  // tables and kelvane.css give it: the client, the title bar (22 px), the
-  // menu bar (20 px and its 1 px rule), the 1 px border. Measured first, it
-  // would be laid out twice, unzoomed and zoomed, every caption shaped and
-  // every font asked for at both sizes. The screen is measured with the
-  // window out of the layout; the window, laid out once, is then measured
-  // round the client, and fitted again if it came out another size (a menu
-  // bar wider than the client). Borders are whole pixels: each may be up
-  // to a pixel from its zoomed width.
+  // tables and kelvane.css give it: the client and the frame round it.
+  // Measured first, it would be laid out twice, unzoomed and zoomed, every
+  // caption shaped and every font asked for at both sizes. The screen is
+  // measured with the window out of the layout; the window, laid out once,
+  // is then measured round the client, and fitted again if it came out
+  // another size (a menu bar wider than the client). Borders are whole
+  // pixels: each may be up to a pixel from its zoomed width.
   function fitUnlaidOut() {
     const client = form.querySelector('.client');
     const width = parseFloat(client?.style.width);
@@ -69,22 +85,19 @@
       fit();
       return;
     }
-    // Round the client: the border's 1 px each side, above it the title
-    // bar and the menu bar with its rule.
-    const frame = {width: 2, height: 22 + 21 + 2};
     form.style.display = 'none';
-    const room = [document.documentElement.clientWidth - 16, document.documentElement.clientHeight - 16];
+    const around = frame();
+    const zoom = zoomToFit(width + around.width, height + around.height, around.margin);
     form.style.display = '';
-    const zoom = Math.min(2, room[0] / (width + frame.width), room[1] / (height + frame.height));
     form.style.zoom = String(zoom);
     const outer = form.getBoundingClientRect();
     const inner = client.getBoundingClientRect();
     const slack = 3 * Math.max(1, zoom);
-    if (Math.abs(outer.width - inner.width - frame.width * zoom) > slack
-        || Math.abs(outer.height - inner.height - frame.height * zoom) > slack) fit();
+    if (Math.abs(outer.width - inner.width - around.width * zoom) > slack
+        || Math.abs(outer.height - inner.height - around.height * zoom) > slack) fit();
   }
 
-  if (form.firstChild) fitUnlaidOut();
+  fitUnlaidOut();
   addEventListener('resize', fit);
   coarse.addEventListener('change', fit);
 })();

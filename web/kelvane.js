@@ -1,6 +1,7 @@
-// Builds the window Form1 from the tables the core module carries, and runs
-// every calculation in that module: the page writes no caption, message,
-// unit or position of its own, only how the desktop window behaves.
+// Binds the window Form1, which the build writes into the page from the
+// tables (page.cpp), to the core module, and runs every calculation in that
+// module: the page writes no caption, message, unit or position of its
+// own, only how the desktop window behaves.
 import {followPointer, touching} from './touch.js';
 
 // Without WebAssembly, or without core.wasm, nothing can be calculated:
@@ -20,14 +21,6 @@ try {
   throw error;
 }
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
-
-// The only place that knows the twip: 15 twips make one CSS pixel.
-const px = (twips) => Math.round(twips / 15);
-
-function place(element, [left, top, width, height]) {
-  Object.assign(element.style, {left: `${px(left)}px`, top: `${px(top)}px`, width: `${px(width)}px`,
-    height: `${px(height)}px`});
-}
 
 function utf8(text) {
   const length = core.lengthBytesUTF8(text);
@@ -53,12 +46,6 @@ function runRaw(command, texts) {
 }
 
 const run = (command, texts) => JSON.parse(runRaw(command, texts));
-
-// The font of a role: its faces in order of choice, then a generic family.
-function fontOf(role) {
-  const font = layout.fonts[role];
-  return {family: [...font.faces.map((face) => `"${face}"`), 'serif'].join(', '), points: font.points};
-}
 
 const measure = document.createElement('canvas').getContext('2d');
 function textWidth(text, font, points) {
@@ -131,36 +118,9 @@ function showMessage(text, returnTo = document.activeElement) {
   document.getElementById('box-ok').focus();
 }
 
-// The window as the build wrote it into the page (prerender.mjs), its
-// elements in the order this script makes them: the script binds to them
-// rather than make new ones, so what is typed before it runs stays.
-const prebuilt = (() => {
-  if (!form.dataset.order) return [];
-  const all = form.querySelectorAll('*');
-  return form.dataset.order.split(' ').map((i) => all[Number(i)]);
-})();
-// A bound element is already in its place: appending it again would move
-// it, and take the focus from a field being typed in.
-function keepInPlace(parent) {
-  parent.append = (...nodes) => {
-    for (const node of nodes) if (node.parentNode !== parent) Element.prototype.append.call(parent, node);
-  };
-}
-if (prebuilt.length) keepInPlace(form);
-
-function element(tag, attributes = {}, text = '') {
-  if (prebuilt.length && prebuilt[0]?.localName !== tag) {
-    // Not the window this script makes: make it anew.
-    prebuilt.length = 0;
-    form.replaceChildren();
-  }
-  const bound = prebuilt.shift();
-  if (bound) keepInPlace(bound);
-  const e = bound ?? document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
-  if (text) e.textContent = text;
-  return e;
-}
+// The window is in the page as the build wrote it (page.cpp): the script
+// binds to it by the tables' names, so what is typed before it runs stays.
+const byId = (id) => document.getElementById(id);
 
 // What a paste or a drop puts into a field with room for `room` more
 // units, by the module's rule, the one the desktop window follows: each
@@ -202,68 +162,21 @@ function takePastes(field) {
   });
 }
 
-function buildPanel(table) {
-  const panel = element('fieldset', {id: table.name, class: 'panel'});
-  place(panel, layout.panelPlace);
-  panel.append(element('legend', {}, table.caption));
-  const fields = [];
-  const results = [];
-  let echo = null;
-  let button = null;
+function bindPanel(table) {
+  const panel = byId(table.name);
+  const ofKind = (kind) => table.controls.filter((control) => control.kind === kind).map(({name}) => byId(name));
+  const fields = ofKind('field');
+  const results = ofKind('result');
+  const [echo = null] = ofKind('echo');
+  const [button] = ofKind('button');
+  // A result and the echo are fitted to their boxes in their own fonts.
   for (const control of table.controls) {
-    let e;
-    switch (control.kind) {
-    case 'label':
-      e = element('label', {}, control.caption);
-      break;
-    case 'field':
-      // A phone shows its numeric keypad, its Return key labelled "go"
-      // (前往): no keyboard has a label that says 计算.
-      e = element('input', {type: 'text', inputmode: 'decimal', enterkeyhint: 'go', autocomplete: 'off',
-        spellcheck: 'false'});
-      fields.push(e);
-      break;
-    // A result is named by the caption before it, or where that would not
-    // tell it from another, by the module's name for it, as is the echo.
-    case 'result':
-      e = element('output', control.accessibleName ? {class: 'result', 'aria-label': control.accessibleName}
-        : {class: 'result', 'aria-labelledby': control.labelledBy});
-      results.push(e);
-      break;
-    case 'echo':
-      e = element('output', {class: 'echo', 'aria-label': control.accessibleName}, control.caption);
-      e.hidden = true;
-      echo = e;
-      break;
-    case 'button':
-      e = element('button', {type: 'button'}, control.caption);
-      button = e;
-      break;
-    }
-    e.id = control.name;
-    e.classList.add('control');
-    place(e, control.at);
-    if (control.kind !== 'field') {
-      const font = fontOf(control.font);
-      e.style.fontFamily = font.family;
-      e.style.fontSize = `${font.points}pt`;
-      e.font = font;
-    }
-    if (control.room) {
-      e.room = {width: px(control.room[2]), height: px(control.room[3])};
-      e.boxHeight = px(control.at[3]);
-      e.wraps = control.wraps;
-    }
-    if (control.kind === 'field') {
-      // Every front end holds the same texts, and says when a paste is cut.
-      e.maxLength = layout.maxFieldLength;
-      takePastes(e);
-    }
-    panel.append(e);
+    if (!control.room) continue;
+    Object.assign(byId(control.name), {font: layout.fonts[control.font], boxHeight: control.height,
+      room: {width: control.room[0], height: control.room[1]}, wraps: control.wraps});
   }
-  // Each field is labelled by its caption.
-  for (const control of table.controls)
-    if (control.kind === 'field') panel.querySelector(`[id="${control.labelledBy}"]`).htmlFor = control.name;
+  // Every front end takes a paste by one rule, and says when it is cut.
+  fields.forEach(takePastes);
 
   button.addEventListener('click', () => {
     const answer = run(table.command, fields.map((f) => f.value));
@@ -304,168 +217,132 @@ function buildPanel(table) {
   return {panel, firstField: fields[0]};
 }
 
-function build() {
-  document.title = layout.title;
-  form.style.font = `${fontOf('default').points}pt ${fontOf('default').family}`;
-  // The drawn title bar is the page's heading.
-  form.append(element('h1', {class: 'titlebar'}, layout.title));
+form.querySelector('.client').append(byId('panels').content);
+const panels = new Map(layout.panels.map((table) => [table.name, bindPanel(table)]));
+const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
+const menubar = form.querySelector('.menubar');
+// Each heading's button, its menu after it, and how to open that.
+const headings = layout.menu.map(bindMenu);
+// The panel commands, which carry the check mark.
+const commands = layout.menu.flatMap((heading) => heading.commands).filter((command) => command.panel)
+  .map(({name}) => byId(name));
+// The touch layout keeps every menu open.
+const closeMenus = () => touching() || headings.forEach(({button, menu}) => {
+  button.setAttribute('aria-expanded', 'false');
+  menu.hidden = true;
+});
+// The commands in the menus' order, as the touch layout lists them.
+const listed = () => headings.flatMap(({menu}) => [...menu.querySelectorAll('button')]);
 
-  // The window is a page of captions and fields, which a screen reader
-  // reads in its own reading mode; only in the menu bar does the page take
-  // the arrow keys, and its role, a menu bar, has a screen reader pass
-  // them on there.
-  const menubar = element('div', {class: 'menubar', role: 'menubar'});
-  const songMenu = fontOf('Song9');
-  menubar.style.font = `${songMenu.points}pt ${songMenu.family}`;
-  form.append(menubar);
+// Where the focus was before the menu bar had it: the About box gives it
+// back there.
+let focusBeforeMenu = null;
+document.addEventListener('focusin', (event) => {
+  if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
+});
 
-  const commands = [];
-  const headings = [];
-  // Where the focus was before the menu bar had it: the About box gives it
-  // back there.
-  let focusBeforeMenu = null;
-  document.addEventListener('focusin', (event) => {
-    if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
-  });
-  // The touch layout keeps every menu open.
-  const closeMenus = () => touching() || headings.forEach(({button, menu}) => {
-    button.setAttribute('aria-expanded', 'false');
-    menu.hidden = true;
-  });
-  // Every command but the About command shows a panel.
-  const choose = (command) => {
-    closeMenus();
-    if (!command.panel) {
-      showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
-      return;
-    }
-    // The switching rule: show the chosen panel, hide the others, move the
-    // check mark; inputs and results stay as they are.
-    for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
-    for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
-    const chosen = panels.get(command.panel);
-    place(chosen.panel, layout.panelPlace);
-    chosen.firstField.focus();
-  };
-  for (const heading of layout.menu) {
-    const wrapper = element('div', {class: 'heading'});
-    const button = element('button', {type: 'button', id: heading.name, role: 'menuitem', 'aria-haspopup': 'true',
-      'aria-expanded': 'false', tabindex: '-1'}, heading.caption);
-    const menu = element('div', {class: 'menu', role: 'menu', 'aria-labelledby': heading.name});
-    menu.hidden = true;
-    for (const command of heading.commands) {
-      const panelCommand = Boolean(command.panel);
-      const item = element('button', {type: 'button', id: command.name, role: panelCommand ? 'menuitemradio' : 'menuitem',
-        tabindex: '-1'}, command.caption);
-      if (panelCommand) {
-        item.setAttribute('aria-checked', 'false');
-        commands.push(item);
-      }
-      item.addEventListener('click', () => choose(command));
-      menu.append(item);
-    }
-    const open = (focusFirst) => {
-      closeMenus();
-      button.setAttribute('aria-expanded', 'true');
-      menu.hidden = false;
-      // A menu under a heading near the right edge stays inside the window.
-      menu.style.left = '0px';
-      const over = menu.getBoundingClientRect().right - form.getBoundingClientRect().right;
-      if (over > 0) menu.style.left = `${-over / (parseFloat(form.style.zoom) || 1)}px`;
-      if (focusFirst) menu.querySelector('button').focus();
-    };
-    button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
-    // With a menu open, pointing at another heading opens that one. A
-    // finger or a pen enters a heading only as it taps it, and the tap's
-    // click would close it again.
-    button.addEventListener('pointerenter', (event) => {
-      if (event.pointerType !== 'mouse') return;
-      if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
-    });
-    headings.push({button, menu, open});
-    wrapper.append(button, menu);
-    menubar.append(wrapper);
+// Every command but the About command shows a panel.
+function choose(command) {
+  closeMenus();
+  if (!command.panel) {
+    showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
+    return;
   }
-  document.addEventListener('pointerdown', (event) => {
-    if (!menubar.contains(event.target)) closeMenus();
-  });
-
-  const client = element('div', {class: 'client'});
-  client.style.width = `${px(layout.client[0])}px`;
-  client.style.height = `${px(layout.client[1])}px`;
-  form.append(client);
-
-  // The panels come last: the page as built holds the window up to the
-  // first panel, and the others are made here anew (prerender.mjs).
-  const panels = new Map();
-  for (const table of layout.panels) {
-    const built = buildPanel(table);
-    built.panel.hidden = table !== layout.panels[0];
-    client.append(built.panel);
-    panels.set(table.name, built);
-  }
-
-  // The keyboard reaches the menu bar by F10, as on the desktop. In the
-  // touch layout (a tablet's keyboard) the commands are one open list: F10
-  // reaches the panel's own command, the arrows go along the list.
-  const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
-  const listed = () => headings.flatMap(({menu}) => [...menu.querySelectorAll('button')]);
-  const alongList = (event) => {
-    const items = listed();
-    const at = items.indexOf(document.activeElement);
-    if (at < 0) return false;
-    const step = {ArrowRight: 1, ArrowDown: 1, ArrowLeft: items.length - 1, ArrowUp: items.length - 1}[event.key];
-    if (step) items[(at + step) % items.length].focus();
-    else if (event.key === 'Escape') visibleFirstField().focus();
-    else return false;
-    return true;
-  };
-  document.addEventListener('keydown', (event) => {
-    if (box.open) return;
-    const index = headings.findIndex(({button, menu}) =>
-      button === document.activeElement || menu.contains(document.activeElement));
-    if (event.key === 'F10') {
-      event.preventDefault();
-      if (touching()) (commands.find((item) => item.getAttribute('aria-checked') === 'true') ?? listed()[0]).focus();
-      else headings[0].button.focus();
-    } else if (touching()) {
-      if (alongList(event)) event.preventDefault();
-    } else if (index >= 0) {
-      const {button, menu, open} = headings[index];
-      const items = [...menu.querySelectorAll('button')];
-      const at = items.indexOf(document.activeElement);
-      const step = {ArrowRight: 1, ArrowLeft: headings.length - 1}[event.key];
-      if (step) {
-        const next = headings[(index + step) % headings.length];
-        if (menu.hidden) next.button.focus(); else next.open(true);
-      } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-        if (menu.hidden) open(true);
-        else items[(Math.max(at, 0) + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
-      } else if (event.key === 'Escape') {
-        if (!menu.hidden) {
-          closeMenus();
-          button.focus();
-        } else {
-          visibleFirstField().focus();
-        }
-      } else {
-        return;
-      }
-      event.preventDefault();
-    }
-  });
-
-  form.hidden = false;
-  followPointer({form, menubar, headings, refit: fit});
-  // The focus starts in the first field, unless someone has put it
-  // elsewhere in the window while the module was loading.
-  if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
+  // The switching rule: show the chosen panel, hide the others, move the
+  // check mark; inputs and results stay as they are.
+  for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
+  for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
+  panels.get(command.panel).firstField.focus();
 }
+
+function bindMenu(heading) {
+  const button = byId(heading.name);
+  const menu = button.nextElementSibling;
+  for (const command of heading.commands) byId(command.name).addEventListener('click', () => choose(command));
+  const open = (focusFirst) => {
+    closeMenus();
+    button.setAttribute('aria-expanded', 'true');
+    menu.hidden = false;
+    // A menu under a heading near the right edge stays inside the window.
+    menu.style.left = '0px';
+    const over = menu.getBoundingClientRect().right - form.getBoundingClientRect().right;
+    if (over > 0) menu.style.left = `${-over / (parseFloat(form.style.zoom) || 1)}px`;
+    if (focusFirst) menu.querySelector('button').focus();
+  };
+  button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));
+  // With a menu open, pointing at another heading opens that one. A
+  // finger or a pen enters a heading only as it taps it, and the tap's
+  // click would close it again.
+  button.addEventListener('pointerenter', (event) => {
+    if (event.pointerType !== 'mouse') return;
+    if (headings.some((h) => !h.menu.hidden) && menu.hidden) open(false);
+  });
+  return {button, menu, open};
+}
+document.addEventListener('pointerdown', (event) => {
+  if (!menubar.contains(event.target)) closeMenus();
+});
+
+// In the touch layout (a tablet's keyboard) the commands are one open
+// list: the arrows go along it, Escape goes back to the panel.
+function alongList(event) {
+  const items = listed();
+  const at = items.indexOf(document.activeElement);
+  if (at < 0) return false;
+  const step = {ArrowRight: 1, ArrowDown: 1, ArrowLeft: items.length - 1, ArrowUp: items.length - 1}[event.key];
+  if (step) items[(at + step) % items.length].focus();
+  else if (event.key === 'Escape') visibleFirstField().focus();
+  else return false;
+  return true;
+}
+
+// In the menu bar: the arrows go along the headings and down a menu,
+// Escape closes it, then goes back to the panel.
+function inMenuBar(event, index) {
+  const {button, menu, open} = headings[index];
+  const items = [...menu.querySelectorAll('button')];
+  const at = items.indexOf(document.activeElement);
+  const step = {ArrowRight: 1, ArrowLeft: headings.length - 1}[event.key];
+  if (step) {
+    const next = headings[(index + step) % headings.length];
+    if (menu.hidden) next.button.focus(); else next.open(true);
+  } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+    if (menu.hidden) open(true);
+    else items[(Math.max(at, 0) + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+  } else if (event.key === 'Escape') {
+    if (!menu.hidden) {
+      closeMenus();
+      button.focus();
+    } else {
+      visibleFirstField().focus();
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The keyboard reaches the menu bar by F10, as on the desktop; in the
+// touch layout, the panel's own command.
+document.addEventListener('keydown', (event) => {
+  if (box.open) return;
+  const index = headings.findIndex(({button, menu}) =>
+    button === document.activeElement || menu.contains(document.activeElement));
+  if (event.key === 'F10') {
+    event.preventDefault();
+    if (touching()) (commands.find((item) => item.getAttribute('aria-checked') === 'true') ?? listed()[0]).focus();
+    else headings[0].button.focus();
+  } else if (touching() ? alongList(event) : index >= 0 && inMenuBar(event, index)) {
+    event.preventDefault();
+  }
+});
 
 // Zooming the window to the screen starts before this script (early.js).
 const {fit, takePending} = window.kelvaneEarly;
-
-build();
+followPointer({form, menubar, headings, refit: fit});
+// The focus starts in the first field, unless someone has put it
+// elsewhere in the window while the module was loading.
+if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
 // What was pressed before the module was ready, answered now.
 for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');

@@ -1,11 +1,13 @@
 // The calculation core and the window's tables as a WebAssembly module for
-// the web page: the page builds the window from kelvane_layout() and hands
-// kelvane_run() the fields' texts. Both answer in JSON, in a buffer that
-// stays valid until the next call.
+// the web page: the page binds the window the build wrote into it
+// (page.cpp) with kelvane_layout(), and hands kelvane_run() the fields'
+// texts. Both answer in JSON, in a buffer that stays valid until the next
+// call.
 #include "calc/calculations.h"
 #include "calc/number.h"
 #include "panels/fit.h"
 #include "panels/table.h"
+#include "web/css.h"
 #include "web/json.h"
 
 #include <algorithm>
@@ -52,16 +54,6 @@ void key(std::string &out, std::string_view name)
     out += ':';
 }
 
-// A JSON number, written the way captions are, so that no locale turns
-// the point into a comma.
-std::string number(double x) { return calc::resultText(x, ""); }
-
-void twips(std::string &out, const panels::Twips &at)
-{
-    out += '[' + std::to_string(at.left) + ',' + std::to_string(at.top) + ',' + std::to_string(at.width) + ','
-        + std::to_string(at.height) + ']';
-}
-
 const char *kindName(panels::Kind kind)
 {
     switch (kind) {
@@ -96,93 +88,33 @@ const char *fontName(panels::FontRole role)
     return "";
 }
 
-// What a caption names, without its unit in brackets or its colon:
-// "距离(m)：" names 距离.
-std::string_view captionWords(std::string_view caption)
+// Each role's font as CSS names it, and its size in points, for the
+// captions fitted to their boxes.
+void fonts(std::string &out)
 {
-    std::size_t end = caption.size();
-    for (const std::string_view stop : {"(", "（", "："})
-        end = std::min(end, caption.find(stop));
-    return caption.substr(0, end);
-}
-
-// What a screen reader calls a result or the echo where its caption alone
-// would not tell it apart: results that share a caption are told apart
-// by their units ("电平值 dBu"), and the echo, which has no caption, is
-// named by the caption of the field it echoes ("距离"). Empty where the
-// caption before it names it.
-std::string accessibleName(const panels::PanelTable &table, const panels::Control &control)
-{
-    using panels::Kind;
-    const calc::Calculation &calculation = *table.calculation;
-    std::vector<const panels::Control *> fields, results;
-    for (const panels::Control &c : table.controls) {
-        if (c.kind == Kind::Field)
-            fields.push_back(&c);
-        if (c.kind == Kind::Result)
-            results.push_back(&c);
-    }
-    if (control.kind == Kind::Echo && calculation.echoField) {
-        const panels::Control *caption = captionOf(table, *fields.at(*calculation.echoField));
-        return caption ? std::string(captionWords(caption->caption)) : std::string();
-    }
-    if (control.kind != Kind::Result)
-        return {};
-    const panels::Control *caption = captionOf(table, control);
-    const auto sameCaption = [&](const panels::Control *other) {
-        const panels::Control *its = captionOf(table, *other);
-        return other != &control && its && caption && std::string_view(its->caption) == caption->caption;
-    };
-    if (!caption || std::none_of(results.begin(), results.end(), sameCaption))
-        return {};
-    const std::size_t at = std::size_t(std::find(results.begin(), results.end(), &control) - results.begin());
-    return std::string(captionWords(caption->caption)) + " " + std::string(calculation.results.at(at).unit);
-}
-
-void strings(std::string &out, const std::vector<const char *> &list)
-{
-    array(out, list, [&](const char *s) { quote(out, s); });
-}
-
-std::string layout()
-{
-    std::string out = "{";
-    key(out, "title");
-    quote(out, panels::windowTitle());
-    key(out, "applicationTitle");
-    quote(out, panels::kApplicationTitle);
-    key(out, "client");
-    out += '[' + std::to_string(panels::kClientWidth) + ',' + std::to_string(panels::kClientHeight) + ']';
-    key(out, "panelPlace");
-    twips(out, panels::kPanelPlace);
-    key(out, "maxFieldLength");
-    out += std::to_string(calc::kMaxFieldLength);
-    key(out, "fieldCutMessage");
-    quote(out, calc::fieldCutMessage());
-    // Each role: its faces in order of choice and its size in points. The
-    // fields and panel titles take the menu bar's.
-    key(out, "fonts");
     out += '{';
     using panels::FontRole;
     for (const FontRole role :
         {FontRole::Default, FontRole::Kai12, FontRole::Kai105, FontRole::Song12, FontRole::Song9}) {
-        const panels::CaptionFont font = panels::captionFontOf(role == FontRole::Default ? FontRole::Song9 : role);
+        const web::PageFont font = web::pageFont(role);
         key(out, fontName(role));
         out += "{";
-        key(out, "faces");
-        strings(out, font.pageFaces);
+        key(out, "family");
+        quote(out, font.family);
         key(out, "points");
-        out += number(font.points);
+        out += web::number(font.points);
         out += '}';
     }
     out += '}';
-    key(out, "menu");
+}
+
+// Each heading's commands, and the panel each shows.
+void menu(std::string &out)
+{
     array(out, panels::menuBar(), [&](const panels::Heading &h) {
         out += '{';
         key(out, "name");
         quote(out, h.name);
-        key(out, "caption");
-        quote(out, h.caption);
         key(out, "commands");
         array(out, h.commands, [&](const panels::MenuCommand &c) {
             out += '{';
@@ -192,20 +124,56 @@ std::string layout()
                 key(out, "panel");
                 quote(out, c.panel->name);
             }
-            key(out, "caption");
-            quote(out, c.caption);
             out += '}';
         });
         out += '}';
     });
+}
+
+// A control by its name and kind; a result or the echo with its font and
+// the box it is fitted to, in CSS pixels.
+void control(std::string &out, const panels::PanelTable &table, const panels::Control &c)
+{
+    out += '{';
+    key(out, "name");
+    quote(out, c.name);
+    key(out, "kind");
+    quote(out, kindName(c.kind));
+    if (c.kind == panels::Kind::Result || c.kind == panels::Kind::Echo) {
+        key(out, "font");
+        quote(out, fontName(c.font));
+        key(out, "height");
+        out += std::to_string(web::px(c.at.height));
+        const panels::Twips room = panels::captionRoom(table, c);
+        key(out, "room");
+        out += '[' + std::to_string(web::px(room.width)) + ',' + std::to_string(web::px(room.height)) + ']';
+        key(out, "wraps");
+        out += panels::captionWraps(c.kind) ? "true" : "false";
+    }
+    out += '}';
+}
+
+// What the page binds its window with; the window itself is in the page
+// as the build wrote it (page.cpp).
+std::string layout()
+{
+    std::string out = "{";
+    key(out, "title");
+    quote(out, panels::windowTitle());
+    key(out, "applicationTitle");
+    quote(out, panels::kApplicationTitle);
+    key(out, "fieldCutMessage");
+    quote(out, calc::fieldCutMessage());
+    key(out, "fonts");
+    fonts(out);
+    key(out, "menu");
+    menu(out);
     key(out, "panels");
     array(out, panels::panelTables(), [&](const panels::PanelTable &t) {
         const calc::Calculation &calculation = *t.calculation;
         out += '{';
         key(out, "name");
         quote(out, t.name);
-        key(out, "caption");
-        quote(out, t.caption);
         key(out, "command");
         quote(out, calculation.command);
         if (t.resetsResult) {
@@ -215,34 +183,7 @@ std::string layout()
             quote(out, calc::resultText(0, calculation.results.front().unit));
         }
         key(out, "controls");
-        array(out, t.controls, [&](const panels::Control &c) {
-            out += '{';
-            key(out, "name");
-            quote(out, c.name);
-            key(out, "kind");
-            quote(out, kindName(c.kind));
-            key(out, "caption");
-            quote(out, c.caption);
-            key(out, "at");
-            twips(out, c.at);
-            key(out, "font");
-            quote(out, fontName(c.font));
-            if (c.kind == panels::Kind::Result || c.kind == panels::Kind::Echo) {
-                key(out, "room");
-                twips(out, panels::captionRoom(t, c));
-                key(out, "wraps");
-                out += panels::captionWraps(c.kind) ? "true" : "false";
-            }
-            if (const std::string name = accessibleName(t, c); !name.empty()) {
-                key(out, "accessibleName");
-                quote(out, name);
-            }
-            if (const panels::Control *caption = captionOf(t, c); caption && c.kind != panels::Kind::Label) {
-                key(out, "labelledBy");
-                quote(out, caption->name);
-            }
-            out += '}';
-        });
+        array(out, t.controls, [&](const panels::Control &c) { control(out, t, c); });
         out += '}';
     });
     out += '}';
@@ -319,7 +260,7 @@ const char *kelvane_fit(const char *caption, int length, double points, double w
         std::string_view(caption, static_cast<std::size_t>(length)), points, width, height, wraps != 0, measure);
     answer = "{";
     key(answer, "points");
-    answer += number(fitted.points);
+    answer += web::number(fitted.points);
     key(answer, "lines");
     array(answer, fitted.lines, [](const std::string &line) { quote(answer, line); });
     key(answer, "cut");

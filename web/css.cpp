@@ -1,0 +1,23 @@
+#include "web/css.h"
+
+#include "calc/number.h"
+
+#include <cmath>
+
+namespace web {
+
+int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+std::string number(double x) { return calc::resultText(x, ""); }
+
+PageFont pageFont(panels::FontRole role)
+{
+    using panels::FontRole;
+    const panels::CaptionFont font = panels::captionFontOf(role == FontRole::Default ? FontRole::Song9 : role);
+    std::string family;
+    for (const char *face : font.pageFaces)
+        family += '"' + std::string(face) + "\", ";
+    return {family + "serif", font.points};
+}
+
+} // namespace web
