@@ -71,33 +71,14 @@ const char *kindName(panels::Kind kind)
     return "";
 }
 
-const char *fontName(panels::FontRole role)
-{
-    switch (role) {
-    case panels::FontRole::Default:
-        return "default";
-    case panels::FontRole::Kai12:
-        return "Kai12";
-    case panels::FontRole::Kai105:
-        return "Kai105";
-    case panels::FontRole::Song12:
-        return "Song12";
-    case panels::FontRole::Song9:
-        return "Song9";
-    }
-    return "";
-}
-
 // Each role's font as CSS names it, and its size in points, for the
 // captions fitted to their boxes.
 void fonts(std::string &out)
 {
     out += '{';
-    using panels::FontRole;
-    for (const FontRole role :
-        {FontRole::Default, FontRole::Kai12, FontRole::Kai105, FontRole::Song12, FontRole::Song9}) {
-        const web::PageFont font = web::pageFont(role);
-        key(out, fontName(role));
+    for (const panels::FontRoleName &named : panels::kFontRoles) {
+        const web::PageFont font = web::pageFont(named.role);
+        key(out, named.name);
         out += "{";
         key(out, "family");
         quote(out, font.family);
@@ -141,7 +122,7 @@ void control(std::string &out, const panels::PanelTable &table, const panels::Co
     quote(out, kindName(c.kind));
     if (c.kind == panels::Kind::Result || c.kind == panels::Kind::Echo) {
         key(out, "font");
-        quote(out, fontName(c.font));
+        quote(out, panels::nameOf(c.font));
         key(out, "height");
         out += std::to_string(web::px(c.at.height));
         const panels::Twips room = panels::captionRoom(table, c);

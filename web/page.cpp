@@ -305,6 +305,9 @@ int main(int argc, char **argv)
     replace(page, "<link rel=\"stylesheet\" href=\"kelvane.css\">", "<style>\n" + read(argv[2]) + "</style>");
     replace(page, "<div id=\"Form1\" hidden></div>", window() + "\n<script>\n" + read(argv[3]) + "</script>");
     replace(page, "</main>", "</main>\n" + laterPanels());
+    std::string ok;
+    escaped(ok, panels::kOkCaption);
+    replace(page, "<button id=\"box-ok\"></button>", "<button id=\"box-ok\">" + ok + "</button>");
     std::ofstream out(argv[4], std::ios::binary);
     out << page;
     return out.flush() ? 0 : 1;
