@@ -69,6 +69,18 @@ def open_page(driver, url):
     wait(lambda: driver.execute_script("return !!window.kelvane"), "the page to build its window")
 
 
+def worked_example(driver):
+    """The maximum SPL of a loudspeaker of 87 dB at 100 W, typed and sent
+    with Return: what the page then shows (107dB when it calculates)."""
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
+        element = driver.find_element(By.ID, field)
+        element.clear()
+        element.send_keys(text)
+    return driver.find_element(By.ID, "Label4").get_attribute("textContent")
+
+
 def emulate_phone(driver, width, height, touch=True):
     """A phone's screen of width x height CSS px (its page laid out as a
     phone's browser lays it out), with a touch screen when `touch`."""

@@ -34,9 +34,8 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
 from nginx import Nginx  # noqa: E402
-from webpage import open_page, wait  # noqa: E402
+from webpage import open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 OLD_ARCHIVE, SOURCE = sys.argv[1:3]
 CMAKE = os.environ.get("CMAKE", "cmake")
@@ -173,11 +172,7 @@ def title(driver):
 
 
 def calculates(driver, what):
-    for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
-        element = driver.find_element(By.ID, field)
-        element.clear()
-        element.send_keys(text)
-    check(f"{what}: calculates", driver.find_element(By.ID, "Label4").get_attribute("textContent"), "107dB")
+    check(f"{what}: calculates", worked_example(driver), "107dB")
 
 
 def running(driver, releases, what):

@@ -17,9 +17,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
-from webpage import Server, open_page, wait  # noqa: E402
+from webpage import Server, open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
 
 SITE, STAMP = sys.argv[1:3]
 CMAKE = os.environ.get("CMAKE", "cmake")
@@ -49,11 +48,7 @@ def settled(driver, name):
 
 
 def calculates(driver, what):
-    for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
-        element = driver.find_element(By.ID, field)
-        element.clear()
-        element.send_keys(text)
-    check(f"{what}: calculates", driver.find_element(By.ID, "Label4").get_attribute("textContent"), "107dB")
+    check(f"{what}: calculates", worked_example(driver), "107dB")
 
 
 def release(driver):

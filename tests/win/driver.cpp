@@ -688,13 +688,13 @@ void checkTipOnScreen(const Window &window, HWND control, const std::string &wha
     SendMessageW(tip, TTM_POP, 0, 0);
 }
 
-int runState(const std::string &expectedClient)
+// The window at start: its frame, its client area at its DPI, the first
+// panel alone, empty, with the focus in its first field. Gives the DPI.
+UINT checkStart(const Window &window, const std::string &expectedClient)
 {
-    const Window window;
     const HWND form = window.form();
     const auto &tables = panels::panelTables();
-
-    checkText(text(form), L"Kelvane V1.2", "the title");
+    checkText(text(form), widen(panels::windowTitle()), "the title");
     const LONG style = GetWindowLongW(form, GWL_STYLE);
     check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "a title bar with a close button");
     check(!(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)), "no resizing, minimize or maximize");
@@ -706,7 +706,6 @@ int runState(const std::string &expectedClient)
     // At the program's DPI, which its client width gives back.
     const UINT dpi = UINT(MulDiv(client.right, 1440, panels::kClientWidth) + 1) / 48 * 48;
 
-    // The start.
     State state = window.state();
     check(focused(state, 0, "Text1(0)"), "the focus starts in Text1(0)");
     check(state.checked().empty(), "no command is marked at start");
@@ -719,7 +718,13 @@ int runState(const std::string &expectedClient)
         "fields and result empty at start");
     checkGeometry(window, 0, dpi);
 
-    // The menu, as the tables give it.
+    return dpi;
+}
+
+// The menu, as the tables give it.
+void checkMenu(const Window &window)
+{
+    const State state = window.state();
     std::size_t item = 0;
     bool menuOk = true;
     for (const panels::Heading &heading : panels::menuBar()) {
@@ -737,7 +742,13 @@ int runState(const std::string &expectedClient)
     check(menuOk && item == state.menu.size(), "the menu bar's headings and commands, panel commands as a group");
     checkText(state.menu.size() > 1 ? state.menu[1].caption : L"", L"最大声压级", "the first command");
 
-    // Switching: each panel command shows its panel alone, marked alone.
+}
+
+// Each panel command shows its panel alone, marked alone, at its twips.
+void checkSwitching(const Window &window, UINT dpi)
+{
+    const auto &tables = panels::panelTables();
+    State state;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         window.choose(tables[i].calculation->command);
         state = window.state();
@@ -759,7 +770,12 @@ int runState(const std::string &expectedClient)
     check(window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(5)),
         "choosing the marked command again changes nothing");
 
-    // The About box changes neither panel nor mark.
+}
+
+// The About box changes neither panel nor mark.
+void checkAbout(const Window &window)
+{
+    const HWND form = window.form();
     Box about;
     pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
         [&](HWND box) {
@@ -767,11 +783,15 @@ int runState(const std::string &expectedClient)
             closeBox(box);
         });
     checkText(about.title, L"Kelvane", "the About box's title");
-    checkText(about.texts.empty() ? L"" : about.texts.front(), L"Kelvane V1.2", "the About box's text");
+    checkText(about.texts.empty() ? L"" : about.texts.front(), widen(panels::windowTitle()), "the About box's text");
     check(IsWindowVisible(window.panel(5)) && window.state().checked() == std::vector<int> {Window::commandId("v")},
         "after About, Frame6 is still shown and v marked");
 
-    // Inputs and results stay through a switch; the echo shows.
+}
+
+// Inputs and results stay through a switch; the echo shows.
+void checkKeptThroughSwitch(const Window &window)
+{
     window.choose("SPLDecay");
     setText(window.named(1, "Text3"), L"90");
     setText(window.named(1, "Text4"), L"10");
@@ -784,7 +804,11 @@ int runState(const std::string &expectedClient)
     check(IsWindowVisible(window.named(1, "Label6")), "Label6 shows after the first result");
     checkText(text(window.named(1, "Label6")), L"10米", "the echo");
 
-    // Frame1: Tab order, Return, the power field's reset.
+}
+
+// Frame1: Tab order, Return, the power field's reset.
+void checkKeys(const Window &window)
+{
     window.choose("SPLmax");
     const DWORD thread = window.thread();
     check(focused(window.state(), 0, "Text1(0)"), "Text1(0) focused");
@@ -808,8 +832,12 @@ int runState(const std::string &expectedClient)
     window.state();
     checkText(text(window.named(0, "Label4")), L"110dB", "Return on the focused button presses it");
 
-    // A result too wide for its box is set smaller; an echo too wide even
-    // at the smallest size loses its middle, and copies whole.
+}
+
+// A result too wide for its box is set smaller; an echo too wide even at
+// the smallest size loses its middle, and copies whole.
+void checkFitting(const Window &window, UINT dpi)
+{
     const int smallest = -MulDiv(60, int(dpi), 720);
     window.choose("power");
     setText(window.named(4, "Text6"), L"11111111");
@@ -873,25 +901,32 @@ int runState(const std::string &expectedClient)
     check(window.state().tips.empty(), "and has no tooltip");
     window.choose("SPLmax");
 
-    if (dpi == 96) {
-        // Moved to a monitor at 150 %: Windows suggests a rectangle and the
-        // window lays itself out again at the new DPI.
-        RECT frame;
-        GetWindowRect(form, &frame);
-        const RECT suggested {frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
-            frame.top + (frame.bottom - frame.top) * 3 / 2};
-        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        GetClientRect(form, &client);
-        checkText(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"500x509",
-            "after a change to 144 DPI, the client area");
-        checkGeometry(window, 0, 144);
-        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
-        GetClientRect(form, &client);
-        checkText(
-            std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
-    }
+}
 
-    // A refusal changes nothing.
+// Moved to a monitor at 150 %: Windows suggests a rectangle and the window
+// lays itself out again at the new DPI, and back.
+void checkDpiChange(const Window &window)
+{
+    const HWND form = window.form();
+    RECT client;
+    RECT frame;
+    GetWindowRect(form, &frame);
+    const RECT suggested {frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
+        frame.top + (frame.bottom - frame.top) * 3 / 2};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetClientRect(form, &client);
+    checkText(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"500x509",
+        "after a change to 144 DPI, the client area");
+    checkGeometry(window, 0, 144);
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
+    GetClientRect(form, &client);
+    checkText(
+        std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
+}
+
+// A refusal changes nothing.
+void checkRefusal(const Window &window)
+{
     setText(window.named(0, "Text1(0)"), L"");
     Box refusal;
     pressAndAnswer([&] { SendMessageW(window.named(0, "Command1"), BM_CLICK, 0, 0); },
@@ -905,6 +940,21 @@ int runState(const std::string &expectedClient)
             + text(window.named(0, "Label4")),
         L"|100|110dB", "a refusal changes nothing");
 
+}
+
+int runState(const std::string &expectedClient)
+{
+    const Window window;
+    const UINT dpi = checkStart(window, expectedClient);
+    checkMenu(window);
+    checkSwitching(window, dpi);
+    checkAbout(window);
+    checkKeptThroughSwitch(window);
+    checkKeys(window);
+    checkFitting(window, dpi);
+    if (dpi == 96)
+        checkDpiChange(window);
+    checkRefusal(window);
     checkPastes(window);
     return failures ? 1 : 0;
 }
@@ -996,12 +1046,12 @@ int runBox(const std::string &language)
     pressAndAnswer([&] { SendMessageW(form, WM_COMMAND, WPARAM(Window::commandId("ver")), 0); },
         [&](HWND box) {
             about = readBox(box);
-            checkOpening(window, box, beeps, L"Kelvane V1.2", "the About box");
+            checkOpening(window, box, beeps, widen(panels::windowTitle()), "the About box");
             typeKey(thread, VK_RETURN);
         });
     checkText(about.title + L"|" + (about.texts.empty() ? L"" : about.texts.front()) + L"|"
             + (about.buttons.size() == 1 ? about.buttons.front() : L""),
-        L"Kelvane|Kelvane V1.2|确定", "the About box");
+        L"Kelvane|" + widen(panels::windowTitle()) + L"|确定", "the About box");
     return failures ? 1 : 0;
 }
 
