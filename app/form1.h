@@ -10,7 +10,7 @@ namespace panels {
 struct PanelTable;
 }
 
-// The one window: the menu bar and the seven calculator panels, one shown
+// The one window: the menu bar and the calculator panels, one shown
 // at a time.
 class Form1 : public QMainWindow {
     Q_OBJECT

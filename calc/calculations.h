@@ -62,7 +62,7 @@ struct Outcome {
 // and on success computes, rounds and writes the captions.
 Outcome run(const Calculation &calculation, const std::vector<std::string> &texts);
 
-// All seven, in menu order; each keyed by its panel command.
+// Every calculation, in menu order; each keyed by its panel command.
 const std::vector<Calculation> &calculations();
 const Calculation *findCalculation(std::string_view command);
 

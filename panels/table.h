@@ -55,7 +55,7 @@ struct PanelTable {
     const calc::Calculation *calculation = nullptr;
 };
 
-// The seven panels in menu order, each bound to its calculation.
+// The panels in menu order, each bound to its calculation.
 const std::vector<PanelTable> &panelTables();
 // The panel a menu command shows, or none.
 const PanelTable *panelOf(std::string_view command);

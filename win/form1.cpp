@@ -128,7 +128,7 @@ HMENU Form1::createMenus()
             MENUITEMINFOW item {};
             item.cbSize = sizeof item;
             item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-            // The seven panel commands are one group: a dot marks the
+            // The panel commands are one group: a dot marks the
             // shown panel's.
             item.fType = command.panel ? MFT_STRING | MFT_RADIOCHECK : MFT_STRING;
             item.wID = UINT(commandId(command.name));

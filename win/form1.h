@@ -10,7 +10,7 @@
 
 namespace win {
 
-// The main window: the menu bar and the seven panels, one shown at a time.
+// The main window: the menu bar and the panels, one shown at a time.
 class Form1 {
 public:
     static bool registerClass(HINSTANCE instance);

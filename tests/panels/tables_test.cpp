@@ -117,13 +117,14 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
                 t.command = to;
         return tables;
     };
-    const std::vector<panels::HeadingRow> menu {
-        {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
-        {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
-        {"d", "动态处理", {{"yu", "限幅器阈值"}}},
-        {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
-        {"sm", "说明", {}},
-    };
+    // The menu's rows as the tables write them, the About command aside.
+    std::vector<panels::HeadingRow> menu;
+    for (const panels::Heading &heading : panels::menuBar()) {
+        panels::HeadingRow &row = menu.emplace_back(panels::HeadingRow {heading.name, heading.caption, {}});
+        for (const panels::MenuCommand &command : heading.commands)
+            if (command.panel)
+                row.commands.emplace_back(command.name, command.caption);
+    }
     const auto menuWith = [&](std::string_view command, std::string_view to) {
         std::vector<panels::HeadingRow> rows = menu;
         for (panels::HeadingRow &row : rows)
@@ -144,7 +145,10 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
     EXPECT_DEATH(bindMenu(menuWith("yu", "yuu")), "menu command \"yuu\" has no panel");
     EXPECT_DEATH(bindMenu(menuWith("power", "v")), "command \"v\" is in the menu twice");
     std::vector<panels::HeadingRow> lacking = menu;
-    lacking[3].commands.pop_back();
+    for (panels::HeadingRow &row : lacking)
+        row.commands.erase(std::remove_if(row.commands.begin(), row.commands.end(),
+                               [](const auto &entry) { return entry.first == "I"; }),
+            row.commands.end());
     EXPECT_DEATH(bindMenu(lacking), "Frame7's command \"I\" is not in the menu");
 }
 

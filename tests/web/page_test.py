@@ -18,6 +18,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from chromium import browser  # noqa: E402
+import window_cases  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap, wait  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -27,8 +28,8 @@ SITE, AXE = sys.argv[1:3]
 TITLE = "Kelvane V" + os.environ["KELVANE_VERSION"]
 with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
-FIELDS = ["Text1(0)", "Text2", "Text3", "Text4", "Text5", "Text13", "Text14", "Text15", "Text6", "Text7", "Text8",
-          "Text9", "Text10", "Text11"]
+# Every field of every panel, as the tables give them.
+FIELDS = [field for panel in window_cases.panels().values() for field in panel.fields]
 failures = []
 
 
