@@ -67,6 +67,16 @@ void checkText(const std::wstring &got, const std::wstring &expected, const std:
     std::exit(1);
 }
 
+// A panel's place among the tables, by its command.
+std::size_t at(std::string_view command)
+{
+    const auto &tables = panels::panelTables();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (tables[i].command == command)
+            return i;
+    giveUp("a command without a panel");
+}
+
 // Waits for what the program does in its own time, such as opening a
 // window; a minute without it means it never will.
 template <typename Condition> bool waitFor(Condition condition)
@@ -584,9 +594,7 @@ void checkPastes(const Window &window)
     };
     for (const PasteCase &c : cases) {
         window.choose(c.command);
-        std::size_t panel = 0;
-        while (panels::panelTables()[panel].calculation->command != c.command)
-            ++panel;
+        const std::size_t panel = at(c.command);
         const HWND field = window.named(panel, c.field);
         setText(window.named(panel, c.other), c.otherText);
         setText(field, c.before);
@@ -617,8 +625,8 @@ void checkPastes(const Window &window)
 
     // A key typed into a full field is not taken, and nothing is said.
     window.choose("SPLDecay");
-    const HWND level = window.named(1, "Text3");
-    setText(window.named(1, "Text4"), L"10");
+    const HWND level = window.named(at("SPLDecay"), "Text3");
+    setText(window.named(at("SPLDecay"), "Text4"), L"10");
     const std::wstring full = L"90" + std::wstring(32765, L' ');
     setText(level, full);
     SendMessageW(level, EM_SETSEL, 2, 2);
@@ -630,7 +638,7 @@ void checkPastes(const Window &window)
         });
     check(boxes == 0, "a key typed into a full field says nothing");
     check(text(level) == full, "a key typed into a full field is not taken");
-    checkAnswer(window, 1, L"70dB", L"10米", "a full field after a key");
+    checkAnswer(window, at("SPLDecay"), L"70dB", L"10米", "a full field after a key");
 }
 
 // The panel's one button is its default push button, drawn as such, as
@@ -707,16 +715,16 @@ UINT checkStart(const Window &window, const std::string &expectedClient)
     const UINT dpi = UINT(MulDiv(client.right, 1440, panels::kClientWidth) + 1) / 48 * 48;
 
     State state = window.state();
-    check(focused(state, 0, "Text1(0)"), "the focus starts in Text1(0)");
+    check(focused(state, at("SPLmax"), "Text1(0)"), "the focus starts in Text1(0)");
     check(state.checked().empty(), "no command is marked at start");
-    check(IsWindowVisible(window.panel(0)), "Frame1 is shown at start");
+    check(IsWindowVisible(window.panel(at("SPLmax"))), "Frame1 is shown at start");
     bool othersHidden = true;
     for (std::size_t i = 1; i < tables.size(); ++i)
         othersHidden = othersHidden && !IsWindowVisible(window.panel(i));
     check(othersHidden, "no other panel is shown at start");
-    checkText(text(window.named(0, "Text1(0)")) + text(window.named(0, "Text2")) + text(window.named(0, "Label4")), L"",
+    checkText(text(window.named(at("SPLmax"), "Text1(0)")) + text(window.named(at("SPLmax"), "Text2")) + text(window.named(at("SPLmax"), "Label4")), L"",
         "fields and result empty at start");
-    checkGeometry(window, 0, dpi);
+    checkGeometry(window, at("SPLmax"), dpi);
 
     return dpi;
 }
@@ -767,7 +775,7 @@ void checkSwitching(const Window &window, UINT dpi)
     }
     window.choose("v");
     window.choose("v");
-    check(window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(5)),
+    check(window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(at("v"))),
         "choosing the marked command again changes nothing");
 
 }
@@ -784,7 +792,7 @@ void checkAbout(const Window &window)
         });
     checkText(about.title, L"Kelvane", "the About box's title");
     checkText(about.texts.empty() ? L"" : about.texts.front(), widen(panels::windowTitle()), "the About box's text");
-    check(IsWindowVisible(window.panel(5)) && window.state().checked() == std::vector<int> {Window::commandId("v")},
+    check(IsWindowVisible(window.panel(at("v"))) && window.state().checked() == std::vector<int> {Window::commandId("v")},
         "after About, Frame6 is still shown and v marked");
 
 }
@@ -793,16 +801,16 @@ void checkAbout(const Window &window)
 void checkKeptThroughSwitch(const Window &window)
 {
     window.choose("SPLDecay");
-    setText(window.named(1, "Text3"), L"90");
-    setText(window.named(1, "Text4"), L"10");
-    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
+    setText(window.named(at("SPLDecay"), "Text3"), L"90");
+    setText(window.named(at("SPLDecay"), "Text4"), L"10");
+    SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
     window.choose("power");
     window.choose("SPLDecay");
     checkText(
-        text(window.named(1, "Text3")) + L"|" + text(window.named(1, "Text4")) + L"|" + text(window.named(1, "Label5")),
+        text(window.named(at("SPLDecay"), "Text3")) + L"|" + text(window.named(at("SPLDecay"), "Text4")) + L"|" + text(window.named(at("SPLDecay"), "Label5")),
         L"90|10|70dB", "Frame3 keeps its inputs and result through a switch");
-    check(IsWindowVisible(window.named(1, "Label6")), "Label6 shows after the first result");
-    checkText(text(window.named(1, "Label6")), L"10米", "the echo");
+    check(IsWindowVisible(window.named(at("SPLDecay"), "Label6")), "Label6 shows after the first result");
+    checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "the echo");
 
 }
 
@@ -811,26 +819,26 @@ void checkKeys(const Window &window)
 {
     window.choose("SPLmax");
     const DWORD thread = window.thread();
-    check(focused(window.state(), 0, "Text1(0)"), "Text1(0) focused");
+    check(focused(window.state(), at("SPLmax"), "Text1(0)"), "Text1(0) focused");
     const char *tabOrder[] = {"Text2", "Command1", "Text1(0)"};
     for (const char *next : tabOrder) {
         typeKey(thread, VK_TAB);
-        check(focused(window.state(), 0, next), std::string("Tab moves to ") + next);
+        check(focused(window.state(), at("SPLmax"), next), std::string("Tab moves to ") + next);
     }
-    checkDefaultButton(window, 0, " after the focus was on it and left");
-    setText(window.named(0, "Text1(0)"), L"90");
-    setText(window.named(0, "Text2"), L"0.5");
+    checkDefaultButton(window, at("SPLmax"), " after the focus was on it and left");
+    setText(window.named(at("SPLmax"), "Text1(0)"), L"90");
+    setText(window.named(at("SPLmax"), "Text2"), L"0.5");
     typeKey(thread, VK_RETURN);
     window.state();
-    checkText(text(window.named(0, "Label4")), L"87dB", "Return in a field presses 计算");
-    setText(window.named(0, "Text2"), L"100");
-    checkText(text(window.named(0, "Label4")), L"0dB", "an edit of the power field resets the result");
+    checkText(text(window.named(at("SPLmax"), "Label4")), L"87dB", "Return in a field presses 计算");
+    setText(window.named(at("SPLmax"), "Text2"), L"100");
+    checkText(text(window.named(at("SPLmax"), "Label4")), L"0dB", "an edit of the power field resets the result");
     typeKey(thread, VK_TAB);
     typeKey(thread, VK_TAB);
-    check(focused(window.state(), 0, "Command1"), "Command1 focused");
+    check(focused(window.state(), at("SPLmax"), "Command1"), "Command1 focused");
     typeKey(thread, VK_RETURN);
     window.state();
-    checkText(text(window.named(0, "Label4")), L"110dB", "Return on the focused button presses it");
+    checkText(text(window.named(at("SPLmax"), "Label4")), L"110dB", "Return on the focused button presses it");
 
 }
 
@@ -840,12 +848,12 @@ void checkFitting(const Window &window, UINT dpi)
 {
     const int smallest = -MulDiv(60, int(dpi), 720);
     window.choose("power");
-    setText(window.named(4, "Text6"), L"11111111");
-    setText(window.named(4, "Text7"), L"1");
-    SendMessageW(window.named(4, "Command4"), BM_CLICK, 0, 0);
-    checkText(text(window.named(4, "Label10")), L"123456787654321W", "a long result is shown whole");
+    setText(window.named(at("power"), "Text6"), L"11111111");
+    setText(window.named(at("power"), "Text7"), L"1");
+    SendMessageW(window.named(at("power"), "Command4"), BM_CLICK, 0, 0);
+    checkText(text(window.named(at("power"), "Label10")), L"123456787654321W", "a long result is shown whole");
     {
-        const Font *font = window.state().fontOf(4, fieldIndex(4, "Label10"));
+        const Font *font = window.state().fontOf(at("power"), fieldIndex(at("power"), "Label10"));
         check(font && font->height > -MulDiv(120, int(dpi), 720) && font->height <= smallest,
             "a long result is set smaller, not below 6 points");
     }
@@ -854,35 +862,35 @@ void checkFitting(const Window &window, UINT dpi)
     // shrinks, and copies without the breaks it was given.
     const int design = -MulDiv(120, int(dpi), 720);
     for (const std::wstring typed : {L"１２３．２５", L"123.25", L"1.23456789012345"}) {
-        setText(window.named(1, "Text3"), L"90");
-        setText(window.named(1, "Text4"), typed);
-        SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
-        const std::wstring shown = text(window.named(1, "Label6"));
+        setText(window.named(at("SPLDecay"), "Text3"), L"90");
+        setText(window.named(at("SPLDecay"), "Text4"), typed);
+        SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
+        const std::wstring shown = text(window.named(at("SPLDecay"), "Label6"));
         check(shown.find(L"\r\n") != std::wstring::npos && unwrapped(shown) == typed + L"米",
             "an echo too wide for one line wraps whole", shown, typed + L"米");
-        const Font *font = window.state().fontOf(1, fieldIndex(1, "Label6"));
+        const Font *font = window.state().fontOf(at("SPLDecay"), fieldIndex(at("SPLDecay"), "Label6"));
         check(font && font->height == design, "a wrapped echo keeps its design size");
         RECT box;
-        GetWindowRect(window.named(1, "Label6"), &box);
+        GetWindowRect(window.named(at("SPLDecay"), "Label6"), &box);
         check(box.bottom - box.top > MulDiv(375, int(dpi), 1440), "a wrapped echo grows downward");
     }
-    SendMessageW(window.named(1, "Label6"), EM_SETSEL, 0, WPARAM(-1));
-    SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
+    SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 0, WPARAM(-1));
+    SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
     checkText(clipboardText(), L"1.23456789012345米", "a wrapped echo copies without line breaks");
 
     // Too long for its room even at 6 points: its middle gives way to "…".
     const std::wstring typed = L"1" + std::wstring(300, L'0');
-    setText(window.named(1, "Text4"), typed);
-    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
-    const std::wstring echo = unwrapped(text(window.named(1, "Label6")));
+    setText(window.named(at("SPLDecay"), "Text4"), typed);
+    SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
+    const std::wstring echo = unwrapped(text(window.named(at("SPLDecay"), "Label6")));
     check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"1000", 0) == 0 && echo.size() > 4
             && echo.substr(echo.size() - 4) == L"000米",
         "an echo too long at 6 points loses its middle to \u2026", echo, L"1000…000米");
     {
         const State cut = window.state();
-        const Font *font = cut.fontOf(1, fieldIndex(1, "Label6"));
+        const Font *font = cut.fontOf(at("SPLDecay"), fieldIndex(at("SPLDecay"), "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
-        const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(1, "Label6")), typed + L"米"}};
+        const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(at("SPLDecay"), "Label6")), typed + L"米"}};
         auto shownTips = cut.tips;
         for (auto &tip : shownTips)
             tip.second = unwrapped(tip.second);
@@ -890,14 +898,14 @@ void checkFitting(const Window &window, UINT dpi)
         check(!cut.tips.empty() && cut.tips.front().second.find(L"\r\n") != std::wstring::npos,
             "the cut echo's tooltip is broken into lines");
     }
-    checkTipOnScreen(window, window.named(1, "Label6"), "the cut echo");
-    SendMessageW(window.named(1, "Label6"), EM_SETSEL, 2, 5);
-    SendMessageW(window.named(1, "Label6"), WM_COPY, 0, 0);
+    checkTipOnScreen(window, window.named(at("SPLDecay"), "Label6"), "the cut echo");
+    SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 2, 5);
+    SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
     const std::wstring copied = clipboardText();
     checkText(copied, typed + L"米", "any part of a cut echo copies whole");
-    setText(window.named(1, "Text4"), L"10");
-    SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
-    checkText(text(window.named(1, "Label6")), L"10米", "an echo that fits is shown whole");
+    setText(window.named(at("SPLDecay"), "Text4"), L"10");
+    SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
+    checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "an echo that fits is shown whole");
     check(window.state().tips.empty(), "and has no tooltip");
     window.choose("SPLmax");
 
@@ -917,7 +925,7 @@ void checkDpiChange(const Window &window)
     GetClientRect(form, &client);
     checkText(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"500x509",
         "after a change to 144 DPI, the client area");
-    checkGeometry(window, 0, 144);
+    checkGeometry(window, at("SPLmax"), 144);
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
     GetClientRect(form, &client);
     checkText(
@@ -927,17 +935,17 @@ void checkDpiChange(const Window &window)
 // A refusal changes nothing.
 void checkRefusal(const Window &window)
 {
-    setText(window.named(0, "Text1(0)"), L"");
+    setText(window.named(at("SPLmax"), "Text1(0)"), L"");
     Box refusal;
-    pressAndAnswer([&] { SendMessageW(window.named(0, "Command1"), BM_CLICK, 0, 0); },
+    pressAndAnswer([&] { SendMessageW(window.named(at("SPLmax"), "Command1"), BM_CLICK, 0, 0); },
         [&](HWND box) {
             refusal = readBox(box);
             closeBox(box);
         });
     checkText(refusal.texts.empty() ? L"" : refusal.texts.front(), L"扬声器灵敏度不能为空请重新输入!",
         "the first empty field is refused");
-    checkText(text(window.named(0, "Text1(0)")) + L"|" + text(window.named(0, "Text2")) + L"|"
-            + text(window.named(0, "Label4")),
+    checkText(text(window.named(at("SPLmax"), "Text1(0)")) + L"|" + text(window.named(at("SPLmax"), "Text2")) + L"|"
+            + text(window.named(at("SPLmax"), "Label4")),
         L"|100|110dB", "a refusal changes nothing");
 
 }
@@ -1013,7 +1021,7 @@ int runBox(const std::string &language)
     const Window window;
     const HWND form = window.form();
     const DWORD thread = window.thread();
-    const HWND button = window.named(0, "Command1");
+    const HWND button = window.named(at("SPLmax"), "Command1");
     std::size_t beeps = window.state().beeps.size(); // and the hook is in before the first box
     const struct {
         const char *name;
@@ -1090,10 +1098,10 @@ int runMemory()
     };
     for (const auto &c : cases) {
         window.choose("SPLDecay");
-        setText(window.named(1, "Text3"), L"90");
-        setText(window.named(1, "Text4"), c.distance);
-        SendMessageW(window.named(1, "Command2"), BM_CLICK, 0, 0);
-        const HWND echo = window.named(1, "Label6");
+        setText(window.named(at("SPLDecay"), "Text3"), L"90");
+        setText(window.named(at("SPLDecay"), "Text4"), c.distance);
+        SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
+        const HWND echo = window.named(at("SPLDecay"), "Label6");
         check(
             IsWindowVisible(echo) && text(echo).find(c.shows) != std::wstring::npos, std::string(c.name) + " is shown");
         // The first switches build the other panel and fill Wine's caches.
@@ -1128,11 +1136,11 @@ int main(int argc, char *argv[])
     if (mode == "example") {
         // The first worked example, for the picture.
         const Window window;
-        setText(window.named(0, "Text1(0)"), L"87");
-        setText(window.named(0, "Text2"), L"100");
-        SendMessageW(window.named(0, "Command1"), BM_CLICK, 0, 0);
-        SendMessageW(window.named(0, "Text2"), EM_SETSEL, 3, 3);
-        return text(window.named(0, "Label4")) == L"107dB" ? 0 : 1;
+        setText(window.named(at("SPLmax"), "Text1(0)"), L"87");
+        setText(window.named(at("SPLmax"), "Text2"), L"100");
+        SendMessageW(window.named(at("SPLmax"), "Command1"), BM_CLICK, 0, 0);
+        SendMessageW(window.named(at("SPLmax"), "Text2"), EM_SETSEL, 3, 3);
+        return text(window.named(at("SPLmax"), "Label4")) == L"107dB" ? 0 : 1;
     }
     if (mode == "wait") {
         const Window window;
