@@ -22,7 +22,7 @@ done
 for header in win/ids.h web/json.h; do
   if probe "$header" "$@"; then
     echo "FAIL: $header, another front end's, is found from app/"; status=1
-  elif ! grep -q "No such file" "$work/errors"; then
+  elif ! grep -qE "No such file|file not found" "$work/errors"; then
     echo "FAIL: $header fails for another reason:"; cat "$work/errors"; status=1
   fi
 done
