@@ -240,22 +240,17 @@ private slots:
                 headings << "  " + command->objectName() + "=" + command->text()
                         + (command->isCheckable() ? " checkable" : "");
         }
-        QCOMPARE(headings,
-            (QStringList {
-                "SPL=声压级计算",
-                "  SPLmax=最大声压级 checkable",
-                "  SPLDecay=声压级衰减 checkable",
-                "dB=分贝（dB）换算",
-                "  dBu=电平值换算 checkable",
-                "d=动态处理",
-                "  yu=限幅器阈值 checkable",
-                "OM=欧姆定律",
-                "  power=求功率 checkable",
-                "  v=求电压 checkable",
-                "  I=求电流 checkable",
-                "sm=说明",
-                "  ver=版本",
-            }));
+        // The bar the tables give (their own test holds them to the
+        // design), each panel command checkable, the About command not.
+        QStringList tables;
+        for (const panels::Heading &heading : panels::menuBar()) {
+            tables << QString::fromUtf8(heading.name) + "=" + QString::fromUtf8(heading.caption);
+            for (const panels::MenuCommand &command : heading.commands)
+                tables << "  " + utf8(command.name) + "=" + QString::fromUtf8(command.caption)
+                        + (command.panel ? " checkable" : "");
+        }
+        QCOMPARE(headings, tables);
+        QVERIFY(!tables.isEmpty());
     }
 
     void switching_data()
