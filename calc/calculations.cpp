@@ -2,6 +2,7 @@
 
 #include "calc/number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,20 +94,8 @@ Raw findCurrent(const std::vector<double> &v) { return {Status::Ok, {v[0] / v[1]
 // drops are dropped; everything else stays as typed.
 std::string oneLine(const std::string &typed)
 {
-    const std::string text = withoutInvisible(typed);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\t') {
-            out += ' ';
-        } else if (text[i] == '\r' || text[i] == '\n') {
-            out += ' ';
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
+    std::string out = lineEndsAsSpaces(withoutInvisible(typed));
+    std::replace(out.begin(), out.end(), '\t', ' ');
     return out;
 }
 

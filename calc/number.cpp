@@ -328,19 +328,25 @@ std::string_view clipped(std::string_view text, std::size_t room)
 
 } // namespace
 
-std::string pastedText(std::string_view pasted, std::size_t room, bool *cut)
+std::string lineEndsAsSpaces(std::string_view text)
 {
     std::string line;
-    line.reserve(pasted.size());
-    for (std::size_t i = 0; i < pasted.size(); ++i) {
-        if (pasted[i] == '\r' || pasted[i] == '\n') {
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
             line += ' ';
-            if (pasted[i] == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else {
-            line += pasted[i];
+            line += text[i];
         }
     }
+    return line;
+}
+
+std::string pastedText(std::string_view pasted, std::size_t room, bool *cut)
+{
+    std::string line = lineEndsAsSpaces(pasted);
     const std::size_t whole = line.size();
     line.resize(clipped(line, room).size());
     if (cut)

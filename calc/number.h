@@ -33,6 +33,10 @@ std::string withoutInvisible(std::string_view text);
 // front end holds the same texts.
 inline constexpr std::size_t kMaxFieldLength = 32767;
 
+// The text with each line end (CR LF, CR or LF) one space: a field and
+// the echo are one line each.
+std::string lineEndsAsSpaces(std::string_view text);
+
 // What a paste or a drop of `pasted` puts into a field that has room for
 // `room` more units (kMaxFieldLength less what the field keeps beside the
 // selection it replaces), in every front end alike. A field is one line:

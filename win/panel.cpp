@@ -22,21 +22,6 @@ namespace {
 using panels::Control;
 using panels::Kind;
 
-std::wstring clipboardText(HWND owner)
-{
-    std::wstring text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *units = static_cast<const wchar_t *>(GlobalLock(data))) {
-            text = units;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
 // A tooltip breaks its lines at spaces alone, and a caption cut short has
 // none: it is broken here, between any two characters as the echo wraps,
 // into lines of at most `width` pixels in the tooltip's font.

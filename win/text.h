@@ -13,7 +13,8 @@ std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
 std::wstring windowText(HWND window);
-// Puts the text on the clipboard as Unicode text.
+// Puts the text on the clipboard as Unicode text, and takes it from there.
 void copyToClipboard(HWND owner, const std::wstring &text);
+std::wstring clipboardText(HWND owner);
 
 } // namespace win

@@ -7,6 +7,8 @@ import threading
 import time
 
 from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 
 class Server:
@@ -72,8 +74,6 @@ def open_page(driver, url):
 def worked_example(driver):
     """The maximum SPL of a loudspeaker of 87 dB at 100 W, typed and sent
     with Return: what the page then shows (107dB when it calculates)."""
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
     for field, text in (("Text1(0)", "87"), ("Text2", "100" + Keys.ENTER)):
         element = driver.find_element(By.ID, field)
         element.clear()

@@ -97,8 +97,10 @@ def calculators(d, what):
             " b.getBoundingClientRect().height]",
             button)
         check(f"{what}: {button} across the panel, 48 px high", full[0] >= full[1] - 1 and full[2] >= 48, True)
+    # Held to the screen's width: a phone's browser widens innerWidth to
+    # whatever it lays out.
     check(f"{what}: no sideways scrolling", d.execute_script(
-        "return document.scrollingElement.scrollWidth <= innerWidth"), True)
+        "return document.scrollingElement.scrollWidth <= screen.width"), True)
 
 
 def window_rules(d, what):

@@ -107,19 +107,6 @@ std::wstring unwrapped(std::wstring text)
     return text;
 }
 
-std::wstring clipboardText()
-{
-    std::wstring copied;
-    if (OpenClipboard(nullptr)) {
-        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            copied = static_cast<const wchar_t *>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return copied;
-}
-
 void setText(HWND window, const std::wstring &value)
 {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
@@ -536,19 +523,6 @@ void checkAnswer(const Window &window, std::size_t panel, const std::wstring &an
         checkText(unwrapped(text(echoed)), echo, what + ": the echo");
 }
 
-void setClipboard(const std::wstring &value)
-{
-    if (!OpenClipboard(nullptr))
-        giveUp("the clipboard is not to be had");
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (value.size() + 1) * sizeof(wchar_t));
-    std::copy_n(value.c_str(), value.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory))
-        GlobalFree(memory);
-    CloseClipboard();
-}
-
 // How a paste reaches a field: Ctrl+V (the character it types, which the
 // field turns into WM_PASTE), or the context menu's 粘贴 (WM_PASTE itself).
 enum class Input { CtrlV, PasteMessage };
@@ -599,7 +573,9 @@ void checkPastes(const Window &window)
         setText(window.named(panel, c.other), c.otherText);
         setText(field, c.before);
         SendMessageW(field, EM_SETSEL, 0, -1);
-        setClipboard(c.given);
+        win::copyToClipboard(nullptr, c.given);
+        if (win::clipboardText(nullptr) != c.given)
+            giveUp("the clipboard is not to be had");
         int boxes = 0;
         Box told;
         pressAndAnswer(
@@ -876,7 +852,7 @@ void checkFitting(const Window &window, UINT dpi)
     }
     SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 0, WPARAM(-1));
     SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
-    checkText(clipboardText(), L"1.23456789012345米", "a wrapped echo copies without line breaks");
+    checkText(win::clipboardText(nullptr), L"1.23456789012345米", "a wrapped echo copies without line breaks");
 
     // Too long for its room even at 6 points: its middle gives way to "…".
     const std::wstring typed = L"1" + std::wstring(300, L'0');
@@ -901,7 +877,7 @@ void checkFitting(const Window &window, UINT dpi)
     checkTipOnScreen(window, window.named(at("SPLDecay"), "Label6"), "the cut echo");
     SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
-    const std::wstring copied = clipboardText();
+    const std::wstring copied = win::clipboardText(nullptr);
     checkText(copied, typed + L"米", "any part of a cut echo copies whole");
     setText(window.named(at("SPLDecay"), "Text4"), L"10");
     SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
@@ -1007,7 +983,7 @@ void checkOpening(
         (GetClipboardSequenceNumber() == emptied || GetOpenClipboardWindow()) && std::chrono::steady_clock::now() < end)
         Sleep(20);
     const std::wstring line = L"---------------------------\r\n";
-    checkText(clipboardText(), line + L"Kelvane\r\n" + line + text + L"\r\n" + line + L"确定   \r\n" + line,
+    checkText(win::clipboardText(nullptr), line + L"Kelvane\r\n" + line + text + L"\r\n" + line + L"确定   \r\n" + line,
         "Ctrl+C in " + what + " copies it as the system's box does");
     check(IsWindow(box), what + " stays open after Ctrl+C");
 }

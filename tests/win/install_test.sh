@@ -21,15 +21,11 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-# Everything the user's registry and the prefix's files hold, to compare.
+# Everything the user's registry and the prefix's files hold, to compare
+# (wine.sh), once nothing runs.
 snapshot() {
   wineserver -w
-  wine regedit /E "$dir/$1.reg" 'HKEY_CURRENT_USER'
-  iconv -f UTF-16LE -t UTF-8 "$dir/$1.reg" | tr -d '\r' | grep -v '^#time=' >"$dir/$1.txt"
-  # The uninstaller runs from a copy of itself in a folder of Temp, which
-  # Windows removes at its next start.
-  (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | grep -v '^\./users/[^/]*/Temp/~nsu.*\.tmp$' |
-    sort) >>"$dir/$1.txt"
+  wine_snapshot "$dir/$1.txt"
 }
 
 # A portable run, used and closed, leaves the prefix as it found it.

@@ -47,17 +47,9 @@ run() {
   wine cmd /c "cd /d $(winepath -w "$1") && $2"
 }
 
-# The user's registry and the files outside C:\windows, with their sums,
-# to compare. The caller waits for what it started.
-snapshot() {
-  wine regedit /E "$dir/$1.reg" 'HKEY_CURRENT_USER'
-  {
-    iconv -f UTF-16LE -t UTF-8 "$dir/$1.reg" | tr -d '\r' | grep -v '^#time='
-    cd "$WINEPREFIX/drive_c"
-    find . -path ./windows -prune -o -print | sort
-    find . -path ./windows -prune -o -type f -print0 | sort -z | xargs -0 -r sha256sum
-  } | grep -v '/Temp/~nsu[^/]*\.tmp' >"$dir/$1.txt"
-}
+# What the prefix holds, to compare (wine.sh). The caller waits for what
+# it started.
+snapshot() { wine_snapshot "$dir/$1.txt"; }
 
 # Another program holding $installed\NAME open for reading only, as an
 # editor or a virus scanner may: a batch file whose call holds it, until

@@ -33,6 +33,21 @@ wine_cleanup() {
   return "$status"
 }
 
+# wine_snapshot FILE: the user's registry and the files outside C:\windows,
+# with their sums, written to FILE to compare with another. The uninstaller
+# runs from a copy of itself in a folder of Temp, which Windows removes at
+# its next start: that folder is left out. The caller waits for what it
+# started (wineserver -w, where nothing of the test's is to go on running).
+wine_snapshot() {
+  wine regedit /E "$1.reg" 'HKEY_CURRENT_USER'
+  {
+    iconv -f UTF-16LE -t UTF-8 "$1.reg" | tr -d '\r' | grep -v '^#time='
+    cd "$WINEPREFIX/drive_c"
+    find . -path ./windows -prune -o -print | sort
+    find . -path ./windows -prune -o -type f -print0 | sort -z | xargs -0 -r sha256sum
+  } | grep -v '/Temp/~nsu[^/]*\.tmp' >"$1"
+}
+
 # A REG_MULTI_SZ of one string, as a .reg file writes it.
 wine_multi_sz() {
   printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',,' | sed 's/^,//; s/,$//'
