@@ -33,10 +33,12 @@ lint=(lintian --fail-on error,warning --display-info "$changes")
 if [ "$(id -u)" -eq 0 ]; then
   # As nobody, who may not reach a checkout in a private home: on a copy
   # of the packages in a folder of the test's own.
-  mkdir "$work/lint"
+  # lintian's temporary files go in a folder of the test's too.
+  mkdir "$work/lint" "$work/lint-tmp"
   cp "$out"/kelvane* "$work/lint/"
   chmod -R a+rX "$work"
-  (cd "$work/lint" && runuser -u nobody -- env HOME=/nonexistent "${lint[@]}")
+  chown nobody "$work/lint-tmp"
+  (cd "$work/lint" && runuser -u nobody -- env HOME=/nonexistent TMPDIR="$work/lint-tmp" "${lint[@]}")
 else
   (cd "$out" && "${lint[@]}")
 fi

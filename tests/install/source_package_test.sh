@@ -18,7 +18,7 @@ if [ "$(id -u)" -eq 0 ]; then
   # Built as nobody, who may not reach a checkout in a private home: in a
   # folder of the test's own that nobody owns, its build log kept here.
   log_dir=$work
-  work=$(mktemp -d /tmp/kelvane-source.XXXXXX)
+  work=$(mktemp -d -t kelvane-source.XXXXXX)
   trap 'cp "$work/build.log" "$log_dir/" 2>/dev/null; rm -rf "$work"' EXIT
 fi
 
@@ -34,8 +34,10 @@ echo "== dpkg-buildpackage -us -uc"
 # At most 8 jobs: the machine is shared.
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
+# Its temporary files in the test's folder, which goes when it passes.
+mkdir "$work/tmp"
 build=(env -u DISPLAY -u WAYLAND_DISPLAY -u DEB_BUILD_OPTIONS -u DEB_BUILD_PROFILES HOME=/nonexistent
-       dpkg-buildpackage -us -uc -j"$jobs")
+       TMPDIR="$work/tmp" dpkg-buildpackage -us -uc -j"$jobs")
 if [ "$(id -u)" -eq 0 ]; then
   # As nobody, in a network namespace of its own with no interface up.
   chown -R nobody "$work"

@@ -61,6 +61,10 @@ _wine_reg() {
 
 _wine_env() {
   export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEARCH=win64
+  # The wineserver's socket folder goes in the temporary folder, and stays
+  # there after the server ends: the test's own, then.
+  export TMPDIR=$1/tmp
+  mkdir -p "$TMPDIR"
   # Wine takes its language from the C library's locale, silently English
   # when that locale is not generated.
   if [ -n "${LANG:-}" ] && [ "$LANG" != C ] && [ "$(LC_ALL=$LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
