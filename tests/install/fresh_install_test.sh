@@ -24,30 +24,14 @@ id=org.kelvane.kelvane
 deb=$(ls "$packages"/kelvane_*_${arch}.deb)
 next_deb=$(ls "$next_packages"/kelvane_"$next_version"_${arch}.deb)
 
+source "$(dirname "$0")/../support/fresh_root.sh"
 work=$(mktemp -d)
 root="$work/root"
-cleanup() {
-  # End whatever still runs inside the root, then unmount all under it
-  # before anything is deleted.
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
-  done
-  findmnt -rn -o TARGET | { grep "^$root/" || true; } | sort -r | while read -r mount; do umount -l "$mount"; done
-  if findmnt -rn -o TARGET | grep -q "^$root/"; then
-    echo "left mounted under $root, not deleting it"
-  else
-    rm -rf --one-file-system "$work"
-  fi
-}
+cleanup() { fresh_root_remove "$root" && rm -rf "$work"; }
 trap cleanup EXIT
 
-mirror=$(sed -n 's/^URIs: *\(http[^ ]*debian\)$/\1/p; s/^deb \(http[^ ]*debian\) bookworm .*/\1/p' \
-  /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | head -1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-echo "== debootstrap from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -20 "$work/debootstrap.log"; exit 1; }
-mount -t proc proc "$root/proc"
+fresh_root_make "$root"
+fresh_root_enter "$root"
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 
 echo "== apt-get install --no-install-recommends $(basename "$deb")"
