@@ -42,6 +42,15 @@ struct Control {
     FontRole font;
 };
 
+// What the manual pages and the metainfo say a calculator gives: its name
+// in English, then what it gives from what, in English and in Chinese.
+// A no-break space (U+00A0) keeps a number with its unit.
+struct Description {
+    const char *name;
+    const char *english;
+    const char *chinese;
+};
+
 struct PanelTable {
     // The menu command that shows it, and the calculation it runs.
     std::string_view command;
@@ -49,6 +58,7 @@ struct PanelTable {
     const char *heading;
     const char *name;
     const char *caption;
+    Description description;
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;

@@ -44,6 +44,10 @@ const std::vector<PanelTable> &panelTables()
 {
     static const std::vector<PanelTable> tables = bindPanels({
         {"SPLmax", "SPL", "Frame1", "最大声压级",
+            {"Maximum SPL",
+                "the largest sound pressure level of a loudspeaker, in whole dB, from its sensitivity (dB at 1\u00A0W "
+                "and 1\u00A0m) and its rated power in watts",
+                "由扬声器灵敏度（1\u00A0W、1\u00A0m 处的 dB 值）和额定功率（W）计算扬声器的最大声压级，以整数 dB 显示"},
             {
                 {"Label1(0)", Kind::Label, "扬声器灵敏度（dB）：", {240, 600, 2415, 375}, FontRole::Kai12},
                 {"Text1(0)", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -55,6 +59,10 @@ const std::vector<PanelTable> &panelTables()
             },
             "Text2"},
         {"SPLDecay", "SPL", "Frame3", "声压级衰减",
+            {"SPL decay",
+                "the sound pressure level at a distance in metres, by the inverse-square law, from the level measured "
+                "on axis at 1\u00A0m",
+                "由扬声器轴向 1\u00A0m 处的声压级，按平方反比定律计算某一距离（m）处的声压级"},
             {
                 {"Label1(1)", Kind::Label, "扬声器声压级（dB）：", {480, 600, 2655, 375}, FontRole::Kai105},
                 {"Text3", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -67,6 +75,12 @@ const std::vector<PanelTable> &panelTables()
                 {"Command2", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
         {"dBu", "dB", "Frame4", "分贝（dB）",
+            {"Level conversion",
+                "a voltage in volts as dBu (against 0.775\u00A0V), dBV (against 1\u00A0V) and dBm (the power it drives "
+                "into 600\u00A0ohms, against 1\u00A0mW)",
+                "将电压（V）换算为 dBu（以 0.775\u00A0V 为参考）、dBV（以 1\u00A0V 为参考）和 dBm（该电压在 "
+                "600\u00A0欧姆上产生的功率"
+                "，以 1\u00A0mW 为参考）"},
             {
                 {"Label1(2)", Kind::Label, "请输入电压值（V)：", {240, 720, 2415, 375}, FontRole::Kai12},
                 {"Text5", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -80,6 +94,10 @@ const std::vector<PanelTable> &panelTables()
             },
             nullptr, "电平值换算"},
         {"yu", "d", "Frame8", "限幅器阈值",
+            {"Limiter threshold",
+                "the input level in dBu at which an amplifier of a given voltage gain drives a loudspeaker to its "
+                "rated power, from the loudspeaker's power and impedance",
+                "由扬声器功率、阻抗和功放放大倍数，计算功放恰好输出扬声器额定功率时的输入电平（dBu）"},
             {
                 {"Label1(7)", Kind::Label, "扬声器功率（Watts）：", {480, 600, 2295, 375}, FontRole::Kai105},
                 {"Text13", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -92,7 +110,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label13", Kind::Result, "", {2760, 2640, 1335, 495}, FontRole::Kai12},
                 {"Command7", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"power", "OM", "Frame5", "求功率",
+        {"power", "OM", "Frame5", "求功率", {"Power", "by Ohm's law, from voltage and impedance", "由电压和阻抗求功率"},
             {
                 {"Label1(3)", Kind::Label, "电压（Volts）：", {720, 720, 1935, 375}, FontRole::Kai12},
                 {"Text6", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -102,7 +120,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label10", Kind::Result, "", {2880, 2880, 1335, 375}, FontRole::Kai12},
                 {"Command4", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"v", "OM", "Frame6", "求电压",
+        {"v", "OM", "Frame6", "求电压", {"Voltage", "by Ohm's law, from power and impedance", "由功率和阻抗求电压"},
             {
                 {"Label1(4)", Kind::Label, "功率（Watts）：", {840, 720, 2055, 375}, FontRole::Kai12},
                 {"Text8", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -112,7 +130,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label11", Kind::Result, "", {3000, 2640, 1215, 375}, FontRole::Kai12},
                 {"Command5(0)", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"I", "OM", "Frame7", "求电流",
+        {"I", "OM", "Frame7", "求电流", {"Current", "by Ohm's law, from power and voltage", "由功率和电压求电流"},
             {
                 {"Label1(5)", Kind::Label, "功率（Watts）：", {480, 720, 2055, 375}, FontRole::Kai12},
                 {"Text10", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},

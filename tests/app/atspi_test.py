@@ -12,12 +12,8 @@ import time
 
 import pyatspi
 
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 
 
 def wait_for(probe, what, seconds=20):
@@ -146,8 +142,6 @@ def main():
         process.terminate()
         process.wait(5)
 
-    for failure in failures:
-        print("FAIL:", failure)
     if failures:
         sys.exit(1)
     print("every control is announced as it reads")

@@ -32,6 +32,7 @@ import urllib.request
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from nginx import Nginx  # noqa: E402
 from webpage import open_page, wait, worked_example  # noqa: E402
@@ -47,12 +48,6 @@ UPLOADS = [
     ("half", [(["sw.js", "index.html"], []), (None, [])]),
     ("core.wasm missing", [(["sw.js", "index.html"], ["core.wasm"]), (None, [])]),
 ]
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
 
 class Release:
@@ -184,9 +179,9 @@ def running(driver, releases, what):
     shows = next((name for name, release in releases.items() if shown == release.title), None)
     holds = next((name for name, release in releases.items() if cached == release.cached), None)
     if shows is None:
-        failures.append(f"{what}: shows the title {shown!r}")
+        check(f"{what}: the title shown", shown, "a release's")
     if holds is None:
-        failures.append(f"{what}: a cache that is no release's: {sorted(cached)}")
+        check(f"{what}: the cache", sorted(cached), "a release's")
     return shows, holds
 
 
@@ -234,8 +229,6 @@ def main():
             check_dates(release, f"the {name} release")
         for how, uploads in UPLOADS:
             upgrade(temp, how, uploads, releases)
-    for failure in failures:
-        print("FAIL:", failure)
     print(f"release: {len(failures)} failures")
     sys.exit(1 if failures else 0)
 

@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
 import window_cases  # noqa: E402
@@ -27,7 +28,6 @@ SITE, AXE = sys.argv[1:3]
 TITLE = "Kelvane V" + os.environ["KELVANE_VERSION"]
 with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
-failures = []
 
 # For each panel, in menu order, the first case of the window's table that
 # it calculates: command, panel, fields, button, results.
@@ -35,12 +35,6 @@ CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button, c
                      for c in window_cases.cases() if c.panel.command == panel.command and c.shows is not None)
                 for panel in window_cases.panels().values()]
 COMMANDS = window_cases.commands()
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
-        print("FAIL:", failures[-1], flush=True)
 
 
 def by_id(d, name):
