@@ -10,6 +10,13 @@ struct Calculation;
 
 namespace panels {
 
+// The twip, the unit of every position and size in the tables: 1/1440
+// inch. The window is laid out at 96 dots per inch, where 15 twips make
+// one pixel; each front end turns twips into its pixels by these alone.
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kLayoutDotsPerInch = 96;
+inline constexpr double kTwipsPerPixel = double(kTwipsPerInch) / kLayoutDotsPerInch;
+
 // Positions and sizes in twips, relative to the panel.
 struct Twips {
     int left, top, width, height;

@@ -5,7 +5,7 @@ event. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
 and Tab as in the window; the keyboard; the list pinned where it leaves
-room; few sizes of face at start; sizes following the browser's font
+room, with these calculators and with more; few sizes of face at start; sizes following the browser's font
 size; no sideways scrolling with the browser's font at 150 % and 200 %;
 the dark style; and axe-core's rules, light and dark.
 
@@ -186,6 +186,52 @@ def pinned(d, what, expected):
     check(f"{what}: one tap from the bottom", visible_panels(d), ["Frame1"])
 
 
+# A command for each calculator added since, as the list would hold it:
+# as wide as the widest command there is, under the last heading that has
+# calculators, written into the page's own list before its layout runs
+# again.
+ADD_COMMANDS = """
+const commands = [...document.querySelectorAll('.menu button')];
+const widest = commands.reduce((a, b) => (b.getBoundingClientRect().width > a.getBoundingClientRect().width ? b : a));
+const last = commands.filter(b => b.id !== 'ver').at(-1);
+for (let i = 0; i < arguments[0]; ++i) {
+  const added = last.cloneNode(true);
+  added.id = 'added' + i;
+  added.textContent = widest.textContent;
+  added.setAttribute('aria-checked', 'false');
+  last.parentElement.insertBefore(added, last.nextSibling);
+}
+return [...document.querySelectorAll('.menu button')].map(b => b.id);
+"""
+
+
+def many_commands(d, url, what):
+    # However many calculators there are: with 8 and 10 the list is still
+    # pinned within two fifths of the screen, every command whole, and the
+    # page no wider than the screen.
+    for count in (8, 10):
+        at = f"{what}, {count} calculators"
+        open_page(d, url)
+        ids = d.execute_script(ADD_COMMANDS, count - len(CALCULATIONS))
+        check(f"{at}: the commands", len(ids), count + 1)
+        d.execute_script("return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        seen = d.execute_script(
+            "const list = document.querySelector('.menubar'), box = list.getBoundingClientRect();"
+            "return [getComputedStyle(list).position, box.height <= 0.4 * innerHeight,"
+            " arguments[0].filter(id => { const r = document.getElementById(id).getBoundingClientRect();"
+            "  return r.left < box.left || r.right > box.right || r.top < box.top || r.bottom > box.bottom"
+            "   || r.width < 48 || r.height < 48 || r.right > screen.width; }),"
+            " document.scrollingElement.scrollWidth <= screen.width]", ids)
+        height = d.execute_script("return document.querySelector('.menubar').getBoundingClientRect().height")
+        print(f"{at}: the list {height} px high of {d.execute_script('return innerHeight')}", flush=True)
+        check(f"{at}: pinned, within two fifths, every command whole, no sideways scrolling", seen,
+              ["sticky", True, [], True])
+        d.execute_script("scrollTo(0, document.scrollingElement.scrollHeight)")
+        check(f"{at}: every command in view at the bottom", d.execute_script(
+            "return arguments[0].every(id => { const r = document.getElementById(id).getBoundingClientRect();"
+            " return r.top >= 0 && r.bottom <= innerHeight; })", ids), True)
+
+
 def font_size(d, what):
     # A larger browser font makes the whole layout larger.
     seen = d.execute_script(
@@ -279,6 +325,8 @@ def main():
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
                 pinned(driver, what, pin)
+                if pin:
+                    many_commands(driver, server.url, what)
                 large_fonts(driver, server.url, what, width)
                 dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)
