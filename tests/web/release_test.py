@@ -157,7 +157,12 @@ def visit(driver, url, host=None):
     if host:
         checks = wait(lambda: [r for r in host.requests() if r[1] == "/sw.js"][asked:], "the check of sw.js")
         status = checks[0][2]
-        time.sleep(1)  # from the check to the new worker's install, if any
+        # A new worker that check brings may not be installing yet: an
+        # update asked for now is done after the browser's own, by when
+        # any new worker is installing.
+        driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.getRegistration().then((r) => r && r.update()).then(() => done(true), () => done(false));")
     wait(lambda: quiet(driver), "the worker to settle", 30)
     return status
 
