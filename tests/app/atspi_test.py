@@ -14,6 +14,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
+import window_cases  # noqa: E402
 
 
 def wait_for(probe, what, seconds=20):
@@ -135,7 +136,8 @@ def main():
                          "the message box")
         check("message box title", alert.name, "Kelvane")
         texts = [l.name for l in descendants(alert) if l.getRoleName() == "label" and l.name]
-        check("message box text", texts, ["扬声器声压级不能为空，请重新输入！"])
+        check("message box text", texts, [next(c.refuses for c in window_cases.cases()
+                                               if c.panel.command == "SPLDecay" and c.refuses and not any(c.texts))])
         press(find(alert, "push button", "确定"))
         wait_for(lambda: not any(w is not None and w.getRoleName() == "alert" for w in app), "the box to close")
     finally:

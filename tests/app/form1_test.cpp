@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "app/messagebox.h"
 #include "app/qtstrings.h"
+#include "calc/calculations.h"
 #include "panels/table.h"
 #include "support/cases.h"
 #include "support/paste_cases.h"
@@ -30,6 +31,13 @@
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A field of a calculation, whose messages the window must show as the
+// core writes them.
+const calc::Field &fieldOf(std::string_view command, std::size_t index)
+{
+    return calc::findCalculation(command)->fields.at(index);
+}
 
 // The panels and their commands, as the tables give them.
 QStringList panelsAnd(bool commands)
@@ -421,7 +429,7 @@ private slots:
         QCOMPARE(caption("Label4"), QString("107dB"));
         type("Text1(0)", "x");
         const BoxSeen box = closeBoxOpenedBy([this] { QTest::keyClick(find<QLineEdit>("Text1(0)"), Qt::Key_Return); });
-        QCOMPARE(box.text, QString("扬声器灵敏度不是有效数字，请重新输入！"));
+        QCOMPARE(box.text, QString::fromStdString(calc::invalidMessage(fieldOf("SPLmax", 0))));
         QCOMPARE(caption("Label4"), QString("107dB"));
     }
 
@@ -511,7 +519,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const BoxSeen box = closeBoxOpenedBy([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-        QCOMPARE(box.text, QString("阻抗值不能为空"));
+        QCOMPARE(box.text, utf8(fieldOf("power", 1).emptyMessage));
         QVERIFY(caption("Label10").isEmpty());
     }
 
@@ -735,12 +743,13 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("answer"); // the result, or the refusal
         QTest::addColumn<QString>("echo");
-        const QString notReal = "计算结果不是实数，请检查输入值！";
+        const QString notReal = utf8(calc::kNotRealMessage);
+        const QString notANumber = QString::fromStdString(calc::invalidMessage(fieldOf("SPLDecay", 1)));
         // clang-format off
         QTest::newRow("spreadsheet cell") << "10\n"           << "10 "            << "70dB" << "10 米";
         QTest::newRow("Windows line end") << "10\r\n"         << "10 "            << "70dB" << "10 米";
         QTest::newRow("line end first")   << "\r\n10"         << " 10"            << "70dB" << " 10米";
-        QTest::newRow("two lines")        << "10\r\n20"       << "10 20"          << "距离值不是有效数字，请重新输入！" << "";
+        QTest::newRow("two lines")        << "10\r\n20"       << "10 20"          << notANumber << "";
         QTest::newRow("tab after it")     << "10\t"           << "10\t"           << "70dB" << "10 米";
         QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
         // A negative distance is read as a number, and has no logarithm.

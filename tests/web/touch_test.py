@@ -35,6 +35,9 @@ CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button, c
                      for c in window_cases.cases() if c.panel.command == panel.command and c.shows is not None)
                 for panel in window_cases.panels().values()]
 COMMANDS = window_cases.commands()
+# The refusal of an empty sensitivity, as the window's cases give it.
+EMPTY_SENSITIVITY = next(c.refuses for c in window_cases.cases()
+                         if c.panel.command == "SPLmax" and c.refuses and not any(c.texts))
 
 
 def by_id(d, name):
@@ -105,7 +108,7 @@ def window_rules(d, what):
     tap(d, by_id(d, "Command1"))
     check(f"{what}: refusal box", [d.execute_script("return document.getElementById('box').open"),
                                    by_id(d, "box-text").get_attribute("textContent")],
-          [True, "扬声器灵敏度不能为空请重新输入!"])
+          [True, EMPTY_SENSITIVITY])
     width, height = size(d, "box-ok")
     check(f"{what}: the box's 确定 a 48 px target", width >= 48 and height >= 48, True)
     tap(d, by_id(d, "box-ok"))

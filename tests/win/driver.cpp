@@ -894,8 +894,8 @@ void checkRefusal(const Window &window)
             refusal = readBox(box);
             closeBox(box);
         });
-    checkText(refusal.texts.empty() ? L"" : refusal.texts.front(), L"扬声器灵敏度不能为空请重新输入!",
-        "the first empty field is refused");
+    checkText(refusal.texts.empty() ? L"" : refusal.texts.front(),
+        widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the first empty field is refused");
     checkText(text(window.named(at("SPLmax"), "Text1(0)")) + L"|" + text(window.named(at("SPLmax"), "Text2")) + L"|"
             + text(window.named(at("SPLmax"), "Label4")),
         L"|100|110dB", "a refusal changes nothing");
@@ -988,15 +988,15 @@ int runBox(const std::string &language)
                 shown = readBox(box);
                 ownerDisabled = !IsWindowEnabled(form);
                 buttonFocused = focusOf(thread) == shown.button;
-                checkOpening(window, box, beeps++, L"扬声器灵敏度不能为空请重新输入!",
+                checkOpening(window, box, beeps++, widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage),
                     std::string("the refusal's box (closed with ") + key.name + ")");
                 typeKey(thread, key.key);
             });
         const std::string with = std::string(" (closed with ") + key.name + ")";
         check(opened, "a refusal opens a box" + with);
         checkText(shown.title, L"Kelvane", "the box's title" + with);
-        checkText(shown.texts.size() == 1 ? shown.texts.front() : L"", L"扬声器灵敏度不能为空请重新输入!",
-            "the box's one text" + with);
+        checkText(shown.texts.size() == 1 ? shown.texts.front() : L"",
+            widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the box's one text" + with);
         checkText(shown.buttons.size() == 1 ? shown.buttons.front() : L"", L"确定", "one button, 确定" + with);
         check(buttonFocused, "确定 has the focus" + with);
         check(ownerDisabled, "the window is disabled while the box is open" + with);
