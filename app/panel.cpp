@@ -34,7 +34,7 @@ using panels::Kind;
 using panels::PanelTable;
 using panels::Twips;
 
-int pixels(int twips) { return qRound(twips / 15.0); }
+int pixels(int twips) { return qRound(twips / panels::kTwipsPerPixel); }
 
 QRect pixels(const Twips &at) { return {pixels(at.left), pixels(at.top), pixels(at.width), pixels(at.height)}; }
 

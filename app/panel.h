@@ -18,8 +18,8 @@ namespace app {
 
 class ResultLabel;
 
-// The only place that knows the twip: 15 twips make one logical pixel,
-// and Qt's own high-DPI scaling takes it from there.
+// The only place that turns twips into pixels: panels::kTwipsPerPixel make
+// one logical pixel, and Qt's own high-DPI scaling takes it from there.
 int pixels(int twips);
 QRect pixels(const panels::Twips &at);
 

@@ -110,10 +110,7 @@ std::string fieldCutMessage()
     return "粘贴的内容超过" + std::to_string(kMaxFieldLength) + "个字符，超出部分已舍去。";
 }
 
-std::string invalidMessage(const Field &field)
-{
-    return std::string(field.name) + "不是有效数字，请重新输入！";
-}
+std::string invalidMessage(const Field &field) { return std::string(field.name) + "不是有效数字，请重新输入！"; }
 
 const std::vector<Calculation> &calculations()
 {
@@ -121,15 +118,15 @@ const std::vector<Calculation> &calculations()
         {"SPLmax",
             {{"扬声器灵敏度", "扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
                 {"扬声器功率", "扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
-            maximumSpl, {{1, "dB"}}, std::nullopt},
+            maximumSpl, {{0, "dB"}}, std::nullopt},
         {"SPLDecay",
             {{"扬声器声压级", "扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
                 {"距离值", "距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
             splDecay, {{1, "dB"}}, 1},
         {"dBu", {{"电压值", "电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}}, levels,
             {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}}, std::nullopt},
-        {"yu", {kPower, kImpedance, {"放大倍数", "放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold, {{2, "dBu"}},
-            std::nullopt},
+        {"yu", {kPower, kImpedance, {"放大倍数", "放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold,
+            {{2, "dBu"}}, std::nullopt},
         {"power", {kVoltage, kImpedance}, findPower, {{1, "W"}}, std::nullopt},
         {"v", {kPower, kImpedance}, findVoltage, {{1, "V"}}, std::nullopt},
         {"I", {kPower, kVoltage}, findCurrent, {{2, "A"}}, std::nullopt},

@@ -178,7 +178,10 @@ Big big(std::uint64_t n)
 // The 15 significant digits of x > 0, exactly rounded from its binary
 // value with ties to even, and the power of ten of the first: x is about
 // d.dddddddddddddd * 10^exponent. Done in integers, so no locale and no
-// C library can change it, and every build writes the same digits.
+// C library can change it, and every build writes the same digits. The
+// standard's std::to_chars would do it, but the emscripten in Debian has
+// no std::to_chars for doubles, and the page's module must write what the
+// window writes.
 std::string significantDigits(double x, int &exponent)
 {
     int binary = 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace calc {
@@ -10,6 +9,13 @@ struct Calculation;
 }
 
 namespace panels {
+
+// The twip, the unit of every position and size in the tables: 1/1440
+// inch. The window is laid out at 96 dots per inch, where 15 twips make
+// one pixel; each front end turns twips into its pixels by these alone.
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kLayoutDotsPerInch = 96;
+inline constexpr double kTwipsPerPixel = double(kTwipsPerInch) / kLayoutDotsPerInch;
 
 // Positions and sizes in twips, relative to the panel.
 struct Twips {
@@ -43,19 +49,35 @@ struct Control {
     FontRole font;
 };
 
+// What the manual pages and the metainfo say a calculator gives: its name
+// in English, then what it gives from what, in English and in Chinese.
+// A no-break space (U+00A0) keeps a number with its unit.
+struct Description {
+    const char *name;
+    const char *english;
+    const char *chinese;
+};
+
 struct PanelTable {
     // The menu command that shows it, and the calculation it runs.
     std::string_view command;
+    // The menu heading it stands under, below the panels before it there.
+    const char *heading;
     const char *name;
     const char *caption;
+    Description description;
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;
+    // What its menu command says, where that is not the panel's caption.
+    const char *menuCaption = nullptr;
     // Set by the binding, from the command.
     const calc::Calculation *calculation = nullptr;
 };
 
-// The panels in menu order, each bound to its calculation.
+// The panels in menu order, each bound to its calculation. A panel's row
+// is all a calculator needs beside its calculation: the menu is made from
+// the rows and the headings.
 const std::vector<PanelTable> &panelTables();
 // The panel a menu command shows, or none.
 const PanelTable *panelOf(std::string_view command);
@@ -102,21 +124,20 @@ struct Heading {
     std::vector<MenuCommand> commands;
 };
 
-// The menu bar, left to right, each panel command bound to its panel by
-// name, and the About command last.
+// The menu bar, left to right: the headings, each with its panels'
+// commands in table order, and the About command last.
 const std::vector<Heading> &menuBar();
 inline constexpr std::string_view kAboutCommand = "ver";
 
-// A heading as written: its commands by name and caption.
+// A heading as written: its name and caption.
 struct HeadingRow {
     const char *name;
     const char *caption;
-    std::vector<std::pair<std::string_view, const char *>> commands;
 };
-// The headings with each command bound to its panel among `tables`, the
-// About command last. Every panel must have exactly one command: the
-// program stops with a message naming the command that has no panel, or
-// the panel that has no command.
+// The headings with the commands of `tables`, each under its panel's
+// heading, the About command last under the last heading. The tables
+// must stand in menu order, each under a heading of `rows`: the program
+// stops with a message naming the panel that does not.
 std::vector<Heading> bindMenu(
     const std::vector<HeadingRow> &rows, const std::vector<PanelTable> &tables, MenuCommand about);
 

@@ -43,7 +43,11 @@ std::vector<PanelTable> bindPanels(std::vector<PanelTable> tables)
 const std::vector<PanelTable> &panelTables()
 {
     static const std::vector<PanelTable> tables = bindPanels({
-        {"SPLmax", "Frame1", "最大声压级",
+        {"SPLmax", "SPL", "Frame1", "最大声压级",
+            {"Maximum SPL",
+                "the largest sound pressure level of a loudspeaker, in whole dB, from its sensitivity (dB at 1\u00A0W "
+                "and 1\u00A0m) and its rated power in watts",
+                "由扬声器灵敏度（1\u00A0W、1\u00A0m 处的 dB 值）和额定功率（W）计算扬声器的最大声压级，以整数 dB 显示"},
             {
                 {"Label1(0)", Kind::Label, "扬声器灵敏度（dB）：", {240, 600, 2415, 375}, FontRole::Kai12},
                 {"Text1(0)", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -54,7 +58,11 @@ const std::vector<PanelTable> &panelTables()
                 {"Command1", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             },
             "Text2"},
-        {"SPLDecay", "Frame3", "声压级衰减",
+        {"SPLDecay", "SPL", "Frame3", "声压级衰减",
+            {"SPL decay",
+                "the sound pressure level at a distance in metres, by the inverse-square law, from the level measured "
+                "on axis at 1\u00A0m",
+                "由扬声器轴向 1\u00A0m 处的声压级，按平方反比定律计算某一距离（m）处的声压级"},
             {
                 {"Label1(1)", Kind::Label, "扬声器声压级（dB）：", {480, 600, 2655, 375}, FontRole::Kai105},
                 {"Text3", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -66,7 +74,13 @@ const std::vector<PanelTable> &panelTables()
                 {"Label5", Kind::Result, "", {2880, 2640, 1215, 375}, FontRole::Song12},
                 {"Command2", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"dBu", "Frame4", "分贝（dB）",
+        {"dBu", "dB", "Frame4", "分贝（dB）",
+            {"Level conversion",
+                "a voltage in volts as dBu (against 0.775\u00A0V), dBV (against 1\u00A0V) and dBm (the power it drives "
+                "into 600\u00A0ohms, against 1\u00A0mW)",
+                "将电压（V）换算为 dBu（以 0.775\u00A0V 为参考）、dBV（以 1\u00A0V 为参考）和 dBm（该电压在 "
+                "600\u00A0欧姆上产生的功率"
+                "，以 1\u00A0mW 为参考）"},
             {
                 {"Label1(2)", Kind::Label, "请输入电压值（V)：", {240, 720, 2415, 375}, FontRole::Kai12},
                 {"Text5", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -77,8 +91,13 @@ const std::vector<PanelTable> &panelTables()
                 {"Label2(4)", Kind::Label, "电平值：", {1440, 3360, 975, 615}, FontRole::Kai12},
                 {"Label9", Kind::Result, "", {2760, 3360, 1455, 495}, FontRole::Kai12},
                 {"Command3", Kind::Button, "换算", {2880, 3960, 1335, 495}, FontRole::Kai12},
-            }},
-        {"yu", "Frame8", "限幅器阈值",
+            },
+            nullptr, "电平值换算"},
+        {"yu", "d", "Frame8", "限幅器阈值",
+            {"Limiter threshold",
+                "the input level in dBu at which an amplifier of a given voltage gain drives a loudspeaker to its "
+                "rated power, from the loudspeaker's power and impedance",
+                "由扬声器功率、阻抗和功放放大倍数，计算功放恰好输出扬声器额定功率时的输入电平（dBu）"},
             {
                 {"Label1(7)", Kind::Label, "扬声器功率（Watts）：", {480, 600, 2295, 375}, FontRole::Kai105},
                 {"Text13", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -91,7 +110,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label13", Kind::Result, "", {2760, 2640, 1335, 495}, FontRole::Kai12},
                 {"Command7", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"power", "Frame5", "求功率",
+        {"power", "OM", "Frame5", "求功率", {"Power", "by Ohm's law, from voltage and impedance", "由电压和阻抗求功率"},
             {
                 {"Label1(3)", Kind::Label, "电压（Volts）：", {720, 720, 1935, 375}, FontRole::Kai12},
                 {"Text6", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -101,7 +120,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label10", Kind::Result, "", {2880, 2880, 1335, 375}, FontRole::Kai12},
                 {"Command4", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"v", "Frame6", "求电压",
+        {"v", "OM", "Frame6", "求电压", {"Voltage", "by Ohm's law, from power and impedance", "由功率和阻抗求电压"},
             {
                 {"Label1(4)", Kind::Label, "功率（Watts）：", {840, 720, 2055, 375}, FontRole::Kai12},
                 {"Text8", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -111,7 +130,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label11", Kind::Result, "", {3000, 2640, 1215, 375}, FontRole::Kai12},
                 {"Command5(0)", Kind::Button, "计算", {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
-        {"I", "Frame7", "求电流",
+        {"I", "OM", "Frame7", "求电流", {"Current", "by Ohm's law, from power and voltage", "由功率和电压求电流"},
             {
                 {"Label1(5)", Kind::Label, "功率（Watts）：", {480, 720, 2055, 375}, FontRole::Kai12},
                 {"Text10", Kind::Field, "", {2880, 600, 1215, 375}, FontRole::Default},
@@ -135,7 +154,7 @@ const PanelTable *panelOf(std::string_view command)
 
 const PanelTable &startPanel()
 {
-    static const PanelTable &start = [] () -> const PanelTable & {
+    static const PanelTable &start = []() -> const PanelTable & {
         const PanelTable *table = panelOf(kStartCommand);
         if (!table)
             broken("the start command " + quoted(kStartCommand) + " has no panel");
@@ -165,27 +184,26 @@ const std::string &windowTitle()
 std::vector<Heading> bindMenu(
     const std::vector<HeadingRow> &rows, const std::vector<PanelTable> &tables, MenuCommand about)
 {
-    std::vector<Heading> headings;
-    std::vector<const PanelTable *> bound;
-    for (const HeadingRow &row : rows) {
-        Heading &heading = headings.emplace_back(Heading {row.name, row.caption, {}});
-        for (const auto &entry : row.commands) {
-            const std::string_view command = entry.first;
-            const auto panel = std::find_if(
-                tables.begin(), tables.end(), [&](const PanelTable &table) { return table.command == command; });
-            if (panel == tables.end())
-                broken("menu command " + quoted(command) + " has no panel");
-            if (std::find(bound.begin(), bound.end(), &*panel) != bound.end())
-                broken("command " + quoted(command) + " is in the menu twice");
-            bound.push_back(&*panel);
-            heading.commands.push_back({command, entry.second, &*panel});
-        }
-    }
-    for (const PanelTable &table : tables)
-        if (std::find(bound.begin(), bound.end(), &table) == bound.end())
-            broken("panel " + std::string(table.name) + "'s command " + quoted(table.command) + " is not in the menu");
-    if (headings.empty())
+    if (rows.empty())
         broken("a menu with a heading for the About command");
+    std::vector<Heading> headings;
+    for (const HeadingRow &row : rows)
+        headings.push_back({row.name, row.caption, {}});
+    // The tables are in menu order: a heading's panels one after another,
+    // the headings in the menu's order.
+    std::size_t at = 0;
+    for (const PanelTable &table : tables) {
+        const auto heading = std::find_if(headings.begin(), headings.end(),
+            [&](const Heading &h) { return std::string_view(h.name) == std::string_view(table.heading); });
+        if (heading == headings.end())
+            broken("panel " + std::string(table.name) + "'s heading " + quoted(table.heading) + " is not in the menu");
+        const std::size_t index = std::size_t(heading - headings.begin());
+        if (index < at)
+            broken("panel " + std::string(table.name) + " stands under " + quoted(table.heading)
+                + " after a panel of a later heading");
+        at = index;
+        heading->commands.push_back({table.command, table.menuCaption ? table.menuCaption : table.caption, &table});
+    }
     headings.back().commands.push_back(about);
     return headings;
 }
@@ -194,11 +212,11 @@ const std::vector<Heading> &menuBar()
 {
     static const std::vector<Heading> headings = bindMenu(
         {
-            {"SPL", "声压级计算", {{"SPLmax", "最大声压级"}, {"SPLDecay", "声压级衰减"}}},
-            {"dB", "分贝（dB）换算", {{"dBu", "电平值换算"}}},
-            {"d", "动态处理", {{"yu", "限幅器阈值"}}},
-            {"OM", "欧姆定律", {{"power", "求功率"}, {"v", "求电压"}, {"I", "求电流"}}},
-            {"sm", "说明", {}},
+            {"SPL", "声压级计算"},
+            {"dB", "分贝（dB）换算"},
+            {"d", "动态处理"},
+            {"OM", "欧姆定律"},
+            {"sm", "说明"},
         },
         panelTables(), {kAboutCommand, "版本", nullptr});
     return headings;
@@ -217,8 +235,8 @@ struct Face {
 const Face kKai {"楷体_GB2312", {"楷体", "KaiTi", "Kaiti SC", "STKaiti"}, "AR PL UKai CN"};
 const Face kSong {"宋体", {"SimSun", "Songti SC", "STSong"}, "AR PL UMing CN"};
 // The other Chinese faces Debian may have instead.
-const std::vector<const char *> kOtherDebianFaces {"Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
-    "WenQuanYi Micro Hei"};
+const std::vector<const char *> kOtherDebianFaces {
+    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
 
 void add(std::vector<const char *> &to, const std::vector<const char *> &faces)
 {

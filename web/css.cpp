@@ -6,7 +6,7 @@
 
 namespace web {
 
-int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int px(int twips) { return static_cast<int>(std::lround(twips / panels::kTwipsPerPixel)); }
 
 std::string number(double x) { return calc::resultText(x, ""); }
 

@@ -8,7 +8,7 @@
 
 namespace web {
 
-// The page's one twip rule: 15 twips make one CSS pixel.
+// The page's one twip rule: panels::kTwipsPerPixel make one CSS pixel.
 int px(int twips);
 
 // A CSS number, written the way captions are, so that no locale turns the

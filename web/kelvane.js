@@ -340,9 +340,10 @@ document.addEventListener('keydown', (event) => {
 // Zooming the window to the screen starts before this script (early.js).
 const {fit, takePending} = window.kelvaneEarly;
 followPointer({form, menubar, headings, refit: fit});
-// The focus starts in the first field, unless someone has put it
-// elsewhere in the window while the module was loading.
-if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).firstField.focus();
+// The focus starts in the first field of the panel the page shows, the
+// start panel, unless someone has put it elsewhere in the window while
+// the module was loading.
+if (!form.contains(document.activeElement)) visibleFirstField().focus();
 // What was pressed before the module was ready, answered now.
 for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');

@@ -1,6 +1,6 @@
 // Writes the page, index.html, at build time: the template with the style
 // sheet and the whole window Form1 written in, from the tables, with every
-// id, caption, position and face; every panel but the first hidden. The
+// id, caption, position and face; every panel but the start's hidden. The
 // browser paints the window before any script runs, and kelvane.js only
 // binds to it. early.js follows the window.
 //
@@ -250,7 +250,7 @@ std::string window()
             {"style",
                 "width: " + std::to_string(web::px(panels::kClientWidth))
                     + "px; height: " + std::to_string(web::px(panels::kClientHeight)) + "px"}});
-    panel(out, panels::panelTables().front(), true);
+    panel(out, panels::startPanel(), true);
     out += "</div></div>";
     return out;
 }
@@ -261,9 +261,9 @@ std::string window()
 std::string laterPanels()
 {
     std::string out = "<template id=\"panels\">";
-    const std::vector<PanelTable> &tables = panels::panelTables();
-    for (auto table = tables.begin() + 1; table != tables.end(); ++table)
-        panel(out, *table, false);
+    for (const PanelTable &table : panels::panelTables())
+        if (&table != &panels::startPanel())
+            panel(out, table, false);
     return out + "</template>";
 }
 

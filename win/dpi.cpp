@@ -38,7 +38,7 @@ UINT systemDpi()
     return UINT(dpi);
 }
 
-int pixels(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
+int pixels(int twips, UINT dpi) { return MulDiv(twips, int(dpi), panels::kTwipsPerInch); }
 
 RECT pixels(const panels::Twips &at, UINT dpi)
 {

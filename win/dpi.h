@@ -6,8 +6,8 @@
 
 namespace win {
 
-// The only place that knows the twip: 1440 to the inch, at the window's
-// dots per inch.
+// The only place that turns twips into pixels: panels::kTwipsPerInch to
+// the inch, at the window's dots per inch.
 int pixels(int twips, UINT dpi);
 RECT pixels(const panels::Twips &at, UINT dpi);
 

@@ -12,12 +12,9 @@ import time
 
 import pyatspi
 
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
+import window_cases  # noqa: E402
 
 
 def wait_for(probe, what, seconds=20):
@@ -139,15 +136,14 @@ def main():
                          "the message box")
         check("message box title", alert.name, "Kelvane")
         texts = [l.name for l in descendants(alert) if l.getRoleName() == "label" and l.name]
-        check("message box text", texts, ["扬声器声压级不能为空，请重新输入！"])
+        check("message box text", texts, [next(c.refuses for c in window_cases.cases()
+                                               if c.panel.command == "SPLDecay" and c.refuses and not any(c.texts))])
         press(find(alert, "push button", "确定"))
         wait_for(lambda: not any(w is not None and w.getRoleName() == "alert" for w in app), "the box to close")
     finally:
         process.terminate()
         process.wait(5)
 
-    for failure in failures:
-        print("FAIL:", failure)
     if failures:
         sys.exit(1)
     print("every control is announced as it reads")

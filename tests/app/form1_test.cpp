@@ -1,8 +1,10 @@
 #include "app/form1.h"
 #include "app/messagebox.h"
 #include "app/qtstrings.h"
+#include "calc/calculations.h"
 #include "panels/table.h"
 #include "support/cases.h"
+#include "support/paste_cases.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,13 @@
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A field of a calculation, whose messages the window must show as the
+// core writes them.
+const calc::Field &fieldOf(std::string_view command, std::size_t index)
+{
+    return calc::findCalculation(command)->fields.at(index);
+}
 
 // The panels and their commands, as the tables give them.
 QStringList panelsAnd(bool commands)
@@ -104,6 +112,7 @@ class Form1Test : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Form1> window;
+    std::vector<testsupport::PasteCase> pasteCases;
 
     template <typename T> T *find(const QString &name) const
     {
@@ -278,9 +287,13 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), find<QLineEdit>(firstField));
         }
         // Shown for the first time: every field and result is empty.
-        for (QLabel *label : find<QGroupBox>(panel)->findChildren<QLabel *>())
-            if (QRegularExpression("^Label([4-9]|1[0-3])$").match(label->objectName()).hasMatch())
-                QVERIFY2(label->text().isEmpty() || label->isHidden(), qPrintable(label->objectName()));
+        const QStringList results
+            = controlsOf(*panels::panelOf(command.toStdString()), {panels::Kind::Result, panels::Kind::Echo});
+        QVERIFY(!results.isEmpty());
+        for (const QString &result : results) {
+            auto *label = find<QLabel>(result);
+            QVERIFY2(label->text().isEmpty() || label->isHidden(), qPrintable(result));
+        }
         for (QLineEdit *field : find<QGroupBox>(panel)->findChildren<QLineEdit *>())
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
         if (panel == "Frame3")
@@ -350,7 +363,8 @@ private slots:
             QStringList fields;
             const QStringList fieldNames = controlsOf(*table, {panels::Kind::Field});
             for (qsizetype i = 0; i < fieldNames.size(); ++i)
-                fields << fieldNames[i] + "=" + QString::fromStdString(std::size_t(i) + 1 < parts.size() ? parts[std::size_t(i) + 1] : "");
+                fields << fieldNames[i] + "="
+                        + QString::fromStdString(std::size_t(i) + 1 < parts.size() ? parts[std::size_t(i) + 1] : "");
             QStringList results;
             if (!expected->refused) {
                 const QStringList labels = controlsOf(*table, {panels::Kind::Result, panels::Kind::Echo});
@@ -415,7 +429,7 @@ private slots:
         QCOMPARE(caption("Label4"), QString("107dB"));
         type("Text1(0)", "x");
         const BoxSeen box = closeBoxOpenedBy([this] { QTest::keyClick(find<QLineEdit>("Text1(0)"), Qt::Key_Return); });
-        QCOMPARE(box.text, QString("扬声器灵敏度不是有效数字，请重新输入！"));
+        QCOMPARE(box.text, QString::fromStdString(calc::invalidMessage(fieldOf("SPLmax", 0))));
         QCOMPARE(caption("Label4"), QString("107dB"));
     }
 
@@ -505,7 +519,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const BoxSeen box = closeBoxOpenedBy([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-        QCOMPARE(box.text, QString("阻抗值不能为空"));
+        QCOMPARE(box.text, utf8(fieldOf("power", 1).emptyMessage));
         QVERIFY(caption("Label10").isEmpty());
     }
 
@@ -602,50 +616,49 @@ private slots:
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
 
-    void aPasteTooLongIsCutAndSaysSo_data()
+    // Every paste of the paste cases, each the way its row pastes.
+    void pastesAsTheTableSays_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("blanks");
-        QTest::addColumn<QString>("number"); // pasted after the blanks
-        QTest::addColumn<QString>("kept"); // what of it the field keeps
-        QTest::addColumn<bool>("told");
-        QTest::addColumn<QString>("answer"); // the result, or the refusal
-        const QString face = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units
-        // clang-format off
-        QTest::newRow("99,998 blanks then 10")  << "ctrl+v" << 99998 << "10"        << ""          << true  << "距离值不能为空，请重新输入！";
-        QTest::newRow("just as long as fits")   << "ctrl+v" << 32765 << "10"        << "10"        << false << "70dB";
-        QTest::newRow("one unit too long")      << "ctrl+v" << 32766 << "10"        << "1"         << true  << "90dB";
-        QTest::newRow("a short paste")          << "ctrl+v" << 2     << "10"        << "10"        << false << "70dB";
-        QTest::newRow("a pair past the end")    << "ctrl+v" << 32764 << "10" + face << "10"        << true  << "70dB";
-        QTest::newRow("a pair that just fits")  << "ctrl+v" << 32763 << "10" + face << "10" + face << false << "距离值不是有效数字，请重新输入！";
-        QTest::newRow("a pair from the menu")   << "menu"   << 32764 << "10" + face << "10"        << true  << "70dB";
-        QTest::newRow("a pair dropped")         << "drop"   << 32764 << "10" + face << "10"        << true  << "70dB";
-        QTest::newRow("a short drop")           << "drop"   << 2     << "10"        << "10"        << false << "70dB";
-        // clang-format on
+        QTest::addColumn<int>("at");
+        std::ifstream in(KELVANE_PASTE_CASES);
+        pasteCases = testsupport::pasteCases(in);
+        QVERIFY(!pasteCases.empty());
+        for (std::size_t i = 0; i < pasteCases.size(); ++i)
+            QTest::newRow(pasteCases[i].written.c_str()) << int(i);
     }
 
-    void aPasteTooLongIsCutAndSaysSo()
+    void pastesAsTheTableSays()
     {
-        QFETCH(QString, how);
-        QFETCH(int, blanks);
-        QFETCH(QString, number);
-        QFETCH(QString, kept);
-        QFETCH(bool, told);
-        QFETCH(QString, answer);
-        action("SPLDecay")->trigger();
-        type("Text3", "90");
-        auto *distance = find<QLineEdit>("Text4");
-        distance->setFocus();
-        const BoxSeen box = closeBoxOpenedBy([&] { paste(distance, how, QString(blanks, ' ') + number); });
-        QCOMPARE(distance->text(), QString(qMin(blanks, 32767), ' ') + kept);
-        QCOMPARE(box.count, told ? 1 : 0);
-        if (told) {
+        QFETCH(int, at);
+        const testsupport::PasteCase &c = pasteCases[std::size_t(at)];
+        const panels::PanelTable *table = panels::panelOf(c.command);
+        QVERIFY(table);
+        action(utf8(table->command))->trigger();
+        type(QString::fromStdString(c.other), QString::fromStdString(c.otherText));
+        auto *field = find<QLineEdit>(QString::fromStdString(c.field));
+        field->setText(QString::fromStdString(c.before));
+        field->selectAll();
+        field->setFocus();
+        const BoxSeen box
+            = closeBoxOpenedBy([&] { paste(field, QString::fromStdString(c.how), QString::fromStdString(c.pasted)); });
+        QCOMPARE(field->text(), QString::fromStdString(c.kept));
+        QCOMPARE(box.count, c.told ? 1 : 0);
+        if (c.told) {
             QCOMPARE(box.title, QString("Kelvane"));
-            QCOMPARE(box.text, QString("粘贴的内容超过32767个字符，超出部分已舍去。"));
+            QCOMPARE(box.text, QString::fromStdString(calc::fieldCutMessage()));
             QCOMPARE(box.buttons, QStringList {"确定"});
         }
-        const BoxSeen refusal = closeBoxOpenedBy([&] { QTest::keyClick(distance, Qt::Key_Return); });
-        QCOMPARE(refusal.shown ? refusal.text : caption("Label5"), answer);
+        const BoxSeen answer = closeBoxOpenedBy([&] { QTest::keyClick(field, Qt::Key_Return); });
+        const std::vector<std::string> expected = testsupport::pastedAnswer(c);
+        if (c.refused) {
+            QVERIFY(answer.shown);
+            QCOMPARE(answer.text, QString::fromStdString(expected.at(0)));
+            return;
+        }
+        QVERIFY(!answer.shown);
+        const QStringList results = controlsOf(*table, {panels::Kind::Result, panels::Kind::Echo});
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            QCOMPARE(caption(results.at(qsizetype(i))), QString::fromStdString(expected[i]));
     }
 
     // A paste counts the selection it replaces as room.
@@ -730,12 +743,13 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("answer"); // the result, or the refusal
         QTest::addColumn<QString>("echo");
-        const QString notReal = "计算结果不是实数，请检查输入值！";
+        const QString notReal = utf8(calc::kNotRealMessage);
+        const QString notANumber = QString::fromStdString(calc::invalidMessage(fieldOf("SPLDecay", 1)));
         // clang-format off
         QTest::newRow("spreadsheet cell") << "10\n"           << "10 "            << "70dB" << "10 米";
         QTest::newRow("Windows line end") << "10\r\n"         << "10 "            << "70dB" << "10 米";
         QTest::newRow("line end first")   << "\r\n10"         << " 10"            << "70dB" << " 10米";
-        QTest::newRow("two lines")        << "10\r\n20"       << "10 20"          << "距离值不是有效数字，请重新输入！" << "";
+        QTest::newRow("two lines")        << "10\r\n20"       << "10 20"          << notANumber << "";
         QTest::newRow("tab after it")     << "10\t"           << "10\t"           << "70dB" << "10 米";
         QTest::newRow("no-break spaces")  << "\u00A02\u00A0"  << "\u00A02\u00A0"  << "84dB" << "\u00A02\u00A0米";
         // A negative distance is read as a number, and has no logarithm.

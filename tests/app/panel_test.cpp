@@ -351,7 +351,8 @@ private slots:
         distance->setText("0");
         panel.calculate();
         QCOMPARE(refusals.count(), 1);
-        QCOMPARE(refusals.at(0).at(0).toString(), QString("距离值不能为0请重新输入！"));
+        const std::string_view zero = calc::findCalculation("SPLDecay")->fields.at(1).zeroMessage;
+        QCOMPARE(refusals.at(0).at(0).toString(), QString::fromUtf8(zero.data(), qsizetype(zero.size())));
         QVERIFY(result->text().isEmpty());
         QVERIFY(echo->isHidden());
         QCOMPARE(distance->text(), QString("0"));

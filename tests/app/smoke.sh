@@ -48,7 +48,18 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 echo "window class: '$class', desktop entry: '$wanted'"
 [ -n "$class" ] && [ "$class" = "$wanted" ] || { echo "the window class does not match the desktop entry"; exit 1; }
 
-sleep 0.3 # let the first paint land
+# The first paint has landed when the window shows more than its ground
+# and two pictures in a row are the same.
 mkdir -p "$(dirname "$screenshot")"
-xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+picture() { xwd -silent -id "$window" | xwdtopnm 2>/dev/null; }
+last=
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  now=$(picture | pnmtopng | base64 -w0)
+  if [ "$now" = "$last" ] && [ "$(base64 -d <<<"$now" | pngtopnm | ppmhist -noheader | wc -l)" -gt 2 ]; then break; fi
+  last=$now
+  sleep 0.05
+done
+[ -n "$last" ] && [ "$now" = "$last" ] || { echo "the window's first paint did not settle"; exit 1; }
+base64 -d <<<"$now" >"$screenshot"
 echo "screenshot: $screenshot"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,10 +45,24 @@ void expectOutcome(const char *command, const Case &c)
 
 std::string caseName(const testing::TestParamInfo<Case> &info) { return info.param.name; }
 
+// The commands that have a table of cases here.
+std::vector<std::string> &tabled()
+{
+    static std::vector<std::string> commands;
+    return commands;
+}
+
+bool addTable(const char *command)
+{
+    tabled().emplace_back(command);
+    return true;
+}
+
 #define CALCULATION_TABLE(Suite, command, table)                                                                       \
     class Suite : public testing::TestWithParam<Case> { };                                                             \
     TEST_P(Suite, GivesTheExpectedOutcome) { expectOutcome(command, GetParam()); }                                     \
-    INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::ValuesIn(table), caseName)
+    INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::ValuesIn(table), caseName);                                        \
+    [[maybe_unused]] const bool k##Suite##Tabled = addTable(command)
 
 const Case kMaximumSpl[] = {
     {"S87P100", {"87", "100"}, shows({"107dB"})},
@@ -197,13 +212,20 @@ const Case kFindCurrent[] = {
 };
 CALCULATION_TABLE(FindCurrent, "I", kFindCurrent);
 
-TEST(Registry, HoldsTheSevenPanelCommandsInMenuOrder)
+// Each calculation has its table of cases above, and each table is a
+// calculation's.
+TEST(Registry, EveryCalculationHasItsCases)
 {
     std::vector<std::string> commands;
     for (const calc::Calculation &c : calc::calculations())
         commands.emplace_back(c.command);
-    EXPECT_EQ(commands, (std::vector<std::string> {"SPLmax", "SPLDecay", "dBu", "yu", "power", "v", "I"}));
+    std::vector<std::string> tables = tabled();
+    std::sort(commands.begin(), commands.end());
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, commands);
     EXPECT_EQ(calc::findCalculation("ver"), nullptr);
+    for (const std::string &command : commands)
+        EXPECT_EQ(calc::findCalculation(command)->command, command);
 }
 
 // The name is the field's own, whatever its other messages say; and each

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ bool isOwnMessage(const calc::Calculation &c, const std::string &message)
 struct Expected {
     long double value;
     long double error;
+    // The range the program holds the rounded result in.
+    long double lowest = -INFINITY;
+    long double highest = INFINITY;
 };
 
 constexpr long double kUnit = 0x1p-53L; // relative rounding of one double operation
@@ -145,88 +149,126 @@ bool exactQuotient(double a, double b)
     return std::fabs(a) >= 0x1p-960 && std::fabs(a / b) >= 0x1p-960 && std::fma(a / b, b, -a) == 0;
 }
 
-// The results of the calculation, one for each caption; empty where the
-// calculation has no real result.
-std::vector<Expected> reckon(std::string_view command, const std::vector<double> &v)
+using L = long double;
+
+L decibels(L ratio) { return 20 * std::log10(ratio); }
+
+// Where every double operation is exact (fma tells), the result is known
+// exactly and rounding ties are judged strictly; it must agree with the
+// long double reckoning.
+std::vector<Expected> exactly(double exact, L reckoned)
 {
-    using L = long double;
-    const auto decibels = [](L ratio) { return 20 * std::log10(ratio); };
-    // log(1) is exactly 0: then the level is the one typed, exactly.
-    if (command == "SPLmax") {
-        const L gain = 10 * std::log10(L(v[1]));
-        const L level = v[0] + gain;
-        if (v[1] == 1)
-            return {{level, 0}};
-        return {{level,
-            12 * kUnit * std::fabs(gain) + 2 * kUnit * std::fabs(level)
-                + 8 * kLongUnit * (std::fabs(level) + std::fabs(gain) + std::fabs(v[0]))}};
-    }
-    if (command == "SPLDecay") {
-        const L drop = decibels(v[1]);
-        const L level = v[0] - drop;
-        if (v[1] == 1)
-            return {{level, 0}};
-        return {{level,
-            12 * kUnit * std::fabs(drop) + 2 * kUnit * std::fabs(level)
-                + 8 * kLongUnit * (std::fabs(level) + std::fabs(drop) + std::fabs(v[0]))}};
-    }
-    if (command == "dBu") {
-        const L u = v[0];
-        const L dbv = decibels(u);
-        const L dbu = dbv - decibels(0.775L);
-        const L dbm = dbv - 10 * std::log10(0.6L);
-        const L ruleDbu = compose({kUnit, op(u / 0.775L)});
-        const L ruleDbm = compose({op(u / 600), op(u * u / 600), kUnit, op(u * u / 0.6L)});
-        const auto bound = [](L result, L argumentLog, L scale) {
-            return 2 * (scale * argumentLog + 6 * kUnit * std::fabs(result))
-                + 8 * kLongUnit * (std::fabs(result) + 100);
-        };
-        return {{dbu, bound(dbu, logError(ruleDbu), 20 / kLn10)}, {dbv, u == 1 ? 0 : bound(dbv, 0, 0)},
-            {dbm, bound(dbm, logError(ruleDbm), 10 / kLn10)}};
-    }
-    if (command == "yu") {
-        const L product = L(v[0]) * v[1], gain = v[2];
-        if (product <= 0 || gain <= 0)
-            return {};
-        const L threshold = 10 * std::log10(product) - decibels(gain) - decibels(0.775L);
-        const L vin = std::sqrt(product) / gain;
-        const L rho = compose({op(product), 2 * kUnit, op(vin), kUnit, op(vin / 0.775L)});
-        return {{threshold,
-            2 * (20 / kLn10 * logError(rho) + 6 * kUnit * std::fabs(threshold))
-                + 8 * kLongUnit * (std::fabs(threshold) + 100)}};
-    }
-    // Where every double operation is exact (fma tells), the result is
-    // known exactly and rounding ties are judged strictly; it must agree
-    // with the long double reckoning.
-    const auto exactly = [](double exact, L reckoned) {
-        if (std::fabs(exact - reckoned) > 4 * kLongUnit * std::fabs(reckoned))
-            fail("the exact result is not the reckoned one", std::to_string(exact));
-        return std::vector<Expected> {{exact, 0}};
+    if (std::fabs(exact - reckoned) > 4 * kLongUnit * std::fabs(reckoned))
+        fail("the exact result is not the reckoned one", std::to_string(exact));
+    return {{exact, 0}};
+}
+
+// Each calculation's results, one for each caption, reckoned on their
+// own; empty where the calculation has no real result. log(1) is exactly
+// 0: then a level is the one typed, exactly.
+std::vector<Expected> maximumSpl(const std::vector<double> &v)
+{
+    const L gain = 10 * std::log10(L(v[1]));
+    const L level = v[0] + gain;
+    // Held as a 16-bit integer before it is shown.
+    const L lowest = std::numeric_limits<std::int16_t>::min(), highest = std::numeric_limits<std::int16_t>::max();
+    if (v[1] == 1)
+        return {{level, 0, lowest, highest}};
+    return {{level,
+        12 * kUnit * std::fabs(gain) + 2 * kUnit * std::fabs(level)
+            + 8 * kLongUnit * (std::fabs(level) + std::fabs(gain) + std::fabs(v[0])),
+        lowest, highest}};
+}
+
+std::vector<Expected> splDecay(const std::vector<double> &v)
+{
+    const L drop = decibels(v[1]);
+    const L level = v[0] - drop;
+    if (v[1] == 1)
+        return {{level, 0}};
+    return {{level,
+        12 * kUnit * std::fabs(drop) + 2 * kUnit * std::fabs(level)
+            + 8 * kLongUnit * (std::fabs(level) + std::fabs(drop) + std::fabs(v[0]))}};
+}
+
+std::vector<Expected> levels(const std::vector<double> &v)
+{
+    const L u = v[0];
+    const L dbv = decibels(u);
+    const L dbu = dbv - decibels(0.775L);
+    const L dbm = dbv - 10 * std::log10(0.6L);
+    const L ruleDbu = compose({kUnit, op(u / 0.775L)});
+    const L ruleDbm = compose({op(u / 600), op(u * u / 600), kUnit, op(u * u / 0.6L)});
+    const auto bound = [](L result, L argumentLog, L scale) {
+        return 2 * (scale * argumentLog + 6 * kUnit * std::fabs(result)) + 8 * kLongUnit * (std::fabs(result) + 100);
     };
-    if (command == "power") {
-        const double u = v[0], r = v[1];
-        const L power = (L(u) / r) * u;
-        if (exactProduct(u, u) && exactQuotient(u * u, r))
-            return exactly(u * u / r, power);
-        const L rho = compose({op(L(u) * u), op(power)});
-        return {{power, std::fabs(power) * (2 * rho + 4 * kLongUnit)}};
-    }
-    if (command == "v") {
-        if ((v[0] < 0) != (v[1] < 0))
-            return {};
-        const L voltage = std::sqrt(std::fabs(L(v[0]))) * std::sqrt(std::fabs(L(v[1])));
-        const double product = v[0] * v[1], root = std::sqrt(product);
-        if (exactProduct(v[0], v[1]) && exactProduct(root, root) && root * root == product)
-            return exactly(root, voltage);
-        const L rho = compose({op(L(v[0]) * v[1]), kUnit});
-        return {{voltage, voltage * (2 * rho + 4 * kLongUnit)}};
-    }
-    if (command == "I") {
-        const L current = L(v[0]) / v[1];
-        if (exactQuotient(v[0], v[1]))
-            return exactly(v[0] / v[1], current);
-        return {{current, std::fabs(current) * (2 * op(current) + 2 * kLongUnit)}};
-    }
+    return {{dbu, bound(dbu, logError(ruleDbu), 20 / kLn10)}, {dbv, u == 1 ? 0 : bound(dbv, 0, 0)},
+        {dbm, bound(dbm, logError(ruleDbm), 10 / kLn10)}};
+}
+
+std::vector<Expected> limiterThreshold(const std::vector<double> &v)
+{
+    const L product = L(v[0]) * v[1], gain = v[2];
+    if (product <= 0 || gain <= 0)
+        return {};
+    const L threshold = 10 * std::log10(product) - decibels(gain) - decibels(0.775L);
+    const L vin = std::sqrt(product) / gain;
+    const L rho = compose({op(product), 2 * kUnit, op(vin), kUnit, op(vin / 0.775L)});
+    return {{threshold,
+        2 * (20 / kLn10 * logError(rho) + 6 * kUnit * std::fabs(threshold))
+            + 8 * kLongUnit * (std::fabs(threshold) + 100)}};
+}
+
+std::vector<Expected> findPower(const std::vector<double> &v)
+{
+    const double u = v[0], r = v[1];
+    const L power = (L(u) / r) * u;
+    if (exactProduct(u, u) && exactQuotient(u * u, r))
+        return exactly(u * u / r, power);
+    const L rho = compose({op(L(u) * u), op(power)});
+    return {{power, std::fabs(power) * (2 * rho + 4 * kLongUnit)}};
+}
+
+std::vector<Expected> findVoltage(const std::vector<double> &v)
+{
+    if ((v[0] < 0) != (v[1] < 0))
+        return {};
+    const L voltage = std::sqrt(std::fabs(L(v[0]))) * std::sqrt(std::fabs(L(v[1])));
+    const double product = v[0] * v[1], root = std::sqrt(product);
+    if (exactProduct(v[0], v[1]) && exactProduct(root, root) && root * root == product)
+        return exactly(root, voltage);
+    const L rho = compose({op(L(v[0]) * v[1]), kUnit});
+    return {{voltage, voltage * (2 * rho + 4 * kLongUnit)}};
+}
+
+std::vector<Expected> findCurrent(const std::vector<double> &v)
+{
+    const L current = L(v[0]) / v[1];
+    if (exactQuotient(v[0], v[1]))
+        return exactly(v[0] / v[1], current);
+    return {{current, std::fabs(current) * (2 * op(current) + 2 * kLongUnit)}};
+}
+
+struct Reckoning {
+    std::string_view command;
+    std::vector<Expected> (*reckon)(const std::vector<double> &values);
+};
+
+const Reckoning kReckonings[] = {
+    {"SPLmax", maximumSpl},
+    {"SPLDecay", splDecay},
+    {"dBu", levels},
+    {"yu", limiterThreshold},
+    {"power", findPower},
+    {"v", findVoltage},
+    {"I", findCurrent},
+};
+
+std::vector<Expected> reckon(std::string_view command, const std::vector<double> &values)
+{
+    for (const Reckoning &r : kReckonings)
+        if (r.command == command)
+            return r.reckon(values);
     fail("a calculation the fuzzer does not know", std::string(command));
 }
 
@@ -293,8 +335,8 @@ std::string plain(long long k, int places)
 
 // Checks one caption against the expected result, rounded to its places
 // and written with 15 significant digits.
-void checkCaption(const std::string &caption, std::string_view unit, const Expected &expected, int places,
-    bool wholeSixteenBits, const std::string &inputs)
+void checkCaption(
+    const std::string &caption, std::string_view unit, const Expected &expected, int places, const std::string &inputs)
 {
     const std::string detail
         = caption + " for " + inputs + " (expected about " + std::to_string(static_cast<double>(expected.value)) + ")";
@@ -316,11 +358,8 @@ void checkCaption(const std::string &caption, std::string_view unit, const Expec
         = expected.error == 0 && exactProduct(static_cast<double>(expected.value), static_cast<double>(scale));
     const long double radius = expected.error * scale * (1 + 4 * kLongUnit)
         + (exactScale ? 0 : 2 * kUnit * std::fabs(center) + 4 * kLongUnit * std::fabs(center));
-    long double low = nearestEven(center - radius), high = nearestEven(center + radius);
-    if (wholeSixteenBits) {
-        low = std::max(low, -32768.0L);
-        high = std::min(high, 32767.0L);
-    }
+    const long double low = std::max(nearestEven(center - radius), expected.lowest * scale);
+    const long double high = std::min(nearestEven(center + radius), expected.highest * scale);
     const long double limit = 1e15L;
     if (std::fabs(low) < limit && std::fabs(high) < limit) {
         // At most 15 digits: the caption is exactly k / 10^places for a
@@ -395,9 +434,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view unit = c.results[i].unit;
         if (!testsupport::isResultText(caption, unit))
             fail("malformed caption", caption);
-        // The maximum level is held as a whole 16-bit number.
-        const bool whole = c.command == "SPLmax";
-        checkCaption(caption, unit, expected[i], whole ? 0 : c.results[i].places, whole, inputs);
+        checkCaption(caption, unit, expected[i], c.results[i].places, inputs);
     }
     if (c.echoField && outcome.echo != oneLine(texts[*c.echoField]) + std::string(calc::kDistanceUnit))
         fail("the echo is not the text as typed, on one line", outcome.echo.value_or("(none)"));

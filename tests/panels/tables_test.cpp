@@ -18,8 +18,10 @@ struct Row {
     const char *heading, *headingCaption, *command, *caption, *panel;
 };
 
-// Left to right, each heading's commands top to bottom.
-const Row kMenu[] = {
+// The menu as designed, left to right, each heading's commands top to
+// bottom. A calculator added since stands among these rows; they keep
+// their order.
+const Row kDesignedMenu[] = {
     {"SPL", "声压级计算", "SPLmax", "最大声压级", "Frame1"},
     {"SPL", "声压级计算", "SPLDecay", "声压级衰减", "Frame3"},
     {"dB", "分贝（dB）换算", "dBu", "电平值换算", "Frame4"},
@@ -30,21 +32,55 @@ const Row kMenu[] = {
     {"sm", "说明", "ver", "版本", nullptr},
 };
 
-TEST(Tables, TheMenuBarReadsAsDesigned)
+bool sameRow(const Row &a, const Row &b)
+{
+    const auto same = [](const char *x, const char *y) { return x && y ? std::string_view(x) == y : x == y; };
+    return same(a.heading, b.heading) && same(a.headingCaption, b.headingCaption) && same(a.command, b.command)
+        && same(a.caption, b.caption) && same(a.panel, b.panel);
+}
+
+std::string printed(const Row &row)
+{
+    return std::string(row.heading) + " " + row.headingCaption + " " + row.command + " " + row.caption + " "
+        + (row.panel ? row.panel : "-");
+}
+
+std::vector<Row> menuRows(const std::vector<panels::Heading> &menu)
 {
     std::vector<Row> read;
-    for (const panels::Heading &h : panels::menuBar())
+    for (const panels::Heading &h : menu)
         for (const panels::MenuCommand &c : h.commands)
             read.push_back({h.name, h.caption, c.name.data(), c.caption, c.panel ? c.panel->name : nullptr});
-    ASSERT_EQ(read.size(), std::size(kMenu));
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        SCOPED_TRACE(kMenu[i].command);
-        EXPECT_STREQ(read[i].heading, kMenu[i].heading);
-        EXPECT_STREQ(read[i].headingCaption, kMenu[i].headingCaption);
-        EXPECT_EQ(std::string_view(read[i].command), kMenu[i].command);
-        EXPECT_STREQ(read[i].caption, kMenu[i].caption);
-        EXPECT_STREQ(read[i].panel, kMenu[i].panel);
+    return read;
+}
+
+TEST(Tables, TheMenuBarReadsAsDesigned)
+{
+    const std::vector<Row> read = menuRows(panels::menuBar());
+    // Every designed row, in its order, the About command last; and each
+    // heading's commands next to each other.
+    std::size_t next = 0;
+    for (const Row &row : read)
+        if (next < std::size(kDesignedMenu) && sameRow(row, kDesignedMenu[next]))
+            ++next;
+    EXPECT_EQ(next, std::size(kDesignedMenu))
+        << "missing or out of order: " << (next < std::size(kDesignedMenu) ? printed(kDesignedMenu[next]) : "");
+    ASSERT_FALSE(read.empty());
+    EXPECT_TRUE(sameRow(read.back(), kDesignedMenu[std::size(kDesignedMenu) - 1]));
+    std::vector<std::string> headings;
+    for (const panels::Heading &h : panels::menuBar())
+        headings.emplace_back(h.name);
+    EXPECT_EQ(headings, (std::vector<std::string> {"SPL", "dB", "d", "OM", "sm"}));
+    // Each panel's command once, with the panel's caption unless its row
+    // names the menu's own.
+    for (const panels::PanelTable &t : panels::panelTables()) {
+        const auto rows = std::count_if(read.begin(), read.end(), [&](const Row &row) {
+            return row.command == t.command && row.panel == t.name && row.heading == std::string_view(t.heading)
+                && row.caption == std::string_view(t.menuCaption ? t.menuCaption : t.caption);
+        });
+        EXPECT_EQ(rows, 1) << t.command;
     }
+    EXPECT_EQ(read.size(), panels::panelTables().size() + 1);
 }
 
 TEST(Tables, OnlyTheAboutCommandHasNoPanel)
@@ -89,13 +125,24 @@ TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
     reversed = panels::bindPanels(reversed);
     for (const panels::PanelTable &t : reversed)
         EXPECT_EQ(t.calculation, calc::findCalculation(t.command)) << t.name;
-    const auto menu = panels::bindMenu({{"OM", "欧姆定律", {{"I", "求电流"}, {"v", "求电压"}, {"power", "求功率"}}},
-                                           {"x", "其他", {{"yu", "限幅器阈值"}, {"dBu", "电平值换算"}}},
-                                           {"SPL", "声压级计算", {{"SPLDecay", "声压级衰减"}, {"SPLmax", "最大声压级"}}}},
-        reversed, {panels::kAboutCommand, "版本", nullptr});
+
+    // The menu takes each panel to its own heading, in the headings' order
+    // as written.
+    std::vector<panels::PanelTable> tables = panels::panelTables();
+    std::stable_sort(tables.begin(), tables.end(), [](const panels::PanelTable &a, const panels::PanelTable &b) {
+        return std::string_view(a.heading) == "OM" && std::string_view(b.heading) != "OM";
+    });
+    const auto menu = panels::bindMenu(
+        {{"OM", "欧姆定律"}, {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"x", "其他"}}, tables,
+        {panels::kAboutCommand, "版本", nullptr});
+    ASSERT_EQ(menu.size(), 5u);
+    EXPECT_STREQ(menu.front().name, "OM");
     for (const panels::Heading &h : menu)
-        for (const panels::MenuCommand &c : h.commands)
-            EXPECT_EQ(c.panel ? c.panel->command : panels::kAboutCommand, c.name);
+        for (const panels::MenuCommand &c : h.commands) {
+            ASSERT_TRUE(c.panel || c.name == panels::kAboutCommand);
+            EXPECT_STREQ(c.panel ? c.panel->heading : "x", h.name) << c.name;
+        }
+    EXPECT_EQ(menu.back().commands.size(), 1u);
 }
 
 // A table, calculation or menu row that does not match stops the program
@@ -117,39 +164,25 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
                 t.command = to;
         return tables;
     };
-    // The menu's rows as the tables write them, the About command aside.
-    std::vector<panels::HeadingRow> menu;
-    for (const panels::Heading &heading : panels::menuBar()) {
-        panels::HeadingRow &row = menu.emplace_back(panels::HeadingRow {heading.name, heading.caption, {}});
-        for (const panels::MenuCommand &command : heading.commands)
-            if (command.panel)
-                row.commands.emplace_back(command.name, command.caption);
-    }
-    const auto menuWith = [&](std::string_view command, std::string_view to) {
-        std::vector<panels::HeadingRow> rows = menu;
-        for (panels::HeadingRow &row : rows)
-            for (auto &entry : row.commands)
-                if (entry.first == command)
-                    entry.first = to;
-        return rows;
-    };
-    const auto bindMenu = [](const std::vector<panels::HeadingRow> &rows) {
-        panels::bindMenu(rows, panels::panelTables(), {panels::kAboutCommand, "版本", nullptr});
+    const std::vector<panels::HeadingRow> headings {
+        {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"OM", "欧姆定律"}, {"sm", "说明"}};
+    const auto bindMenu = [&](const Tables &tables) {
+        panels::bindMenu(headings, tables, {panels::kAboutCommand, "版本", nullptr});
     };
 
-    // The menu as written binds.
-    bindMenu(menu);
+    // The tables as written bind.
+    bindMenu(panels::panelTables());
     EXPECT_DEATH(panels::bindPanels(renamed("SPLmax", "SPLmaxx")), "Frame1's command \"SPLmaxx\" has no calculation");
     EXPECT_DEATH(panels::bindPanels(without("I")), "command \"I\" has no panel");
     EXPECT_DEATH(panels::bindPanels(renamed("v", "I")), "command \"I\" has two panels");
-    EXPECT_DEATH(bindMenu(menuWith("yu", "yuu")), "menu command \"yuu\" has no panel");
-    EXPECT_DEATH(bindMenu(menuWith("power", "v")), "command \"v\" is in the menu twice");
-    std::vector<panels::HeadingRow> lacking = menu;
-    for (panels::HeadingRow &row : lacking)
-        row.commands.erase(std::remove_if(row.commands.begin(), row.commands.end(),
-                               [](const auto &entry) { return entry.first == "I"; }),
-            row.commands.end());
-    EXPECT_DEATH(bindMenu(lacking), "Frame7's command \"I\" is not in the menu");
+    Tables unheaded = panels::panelTables();
+    unheaded[2].heading = "dBx";
+    EXPECT_DEATH(bindMenu(unheaded), "Frame4's heading \"dBx\" is not in the menu");
+    Tables moved = panels::panelTables();
+    std::rotate(moved.begin(), moved.begin() + 1, moved.end());
+    EXPECT_DEATH(bindMenu(moved), "panel Frame1 stands under \"SPL\" after a panel of a later heading");
+    EXPECT_DEATH(panels::bindMenu({}, panels::panelTables(), {panels::kAboutCommand, "版本", nullptr}),
+        "a menu with a heading for the About command");
 }
 
 // Each role once, in the enum's order (the Windows fonts are kept by it),

@@ -82,3 +82,45 @@ def cases(path=None):
                 case.refuses = parts[at + 1]
         found.append(case)
     return found
+
+
+def paste_text(written):
+    """A text of the paste cases: its escapes, then each {N*c} as N times c."""
+    return re.sub(r"\{(\d+)\*(.+?)\}", lambda m: m.group(2) * int(m.group(1)), unescape(written))
+
+
+@dataclass
+class PasteCase:
+    written: str  # the line as the table writes it, to name the case
+    how: str  # "ctrl+v", "menu" (the context menu's 粘贴) or "drop"
+    panel: Panel
+    field: str
+    other: str
+    other_text: str
+    before: str  # in the field, all of it selected
+    pasted: str
+    kept: str
+    told: bool
+    answer: list  # the result caption and the echo where it is checked; or the core's refusal, alone
+    refused: bool
+
+
+def paste_cases():
+    """Every paste case (tests/paste_cases.txt, from KELVANE_PASTE_CASES),
+    a refusal's text the native core's (KELVANE_PASTE_ANSWERS)."""
+    tables = panels()
+    with open(os.environ["KELVANE_PASTE_CASES"], encoding="utf-8") as f:
+        written = [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
+    with open(os.environ["KELVANE_PASTE_ANSWERS"], encoding="utf-8") as f:
+        answers = [json.loads(line) for line in f]
+    if len(answers) != len(written):
+        raise ValueError(f"{len(answers)} answers to {len(written)} paste cases")
+    found = []
+    for line, native in zip(written, answers):
+        parts = line.split("\t")
+        refused = parts[9] == "refused"
+        answer = [native.get("refusal")] if refused else [paste_text(part) for part in parts[9:]]
+        found.append(PasteCase(line, parts[0], tables[parts[1]], parts[2], parts[3], paste_text(parts[4]),
+                               paste_text(parts[5]), paste_text(parts[6]), paste_text(parts[7]), parts[8] == "told",
+                               answer, refused))
+    return found

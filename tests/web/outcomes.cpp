@@ -5,8 +5,14 @@
 //   web_outcomes CASES          the answers
 //   web_outcomes --check CASES  fails unless every case says what it shows
 //   web_outcomes --layout       the tables, as the page gets them
+//   web_outcomes --pastes PASTES the answers to paste_cases.txt's fields
+//                                after each paste, for the page's test
+//   web_outcomes --check-pastes PASTES
+//                                fails unless each paste case's answer is
+//                                the core's
 #include "calc/calculations.h"
 #include "support/cases.h"
+#include "support/paste_cases.h"
 
 #include <fstream>
 #include <iostream>
@@ -24,14 +30,48 @@ testsupport::Expected shown(const std::vector<std::string> &parts)
     const calc::Calculation *calculation = calc::findCalculation(parts[0]);
     if (!calculation)
         return {true, {"no calculation " + parts[0]}};
-    const calc::Outcome outcome
-        = calc::run(*calculation, std::vector<std::string>(parts.begin() + 1, parts.end()));
+    const calc::Outcome outcome = calc::run(*calculation, std::vector<std::string>(parts.begin() + 1, parts.end()));
     if (outcome.refusal)
         return {true, {*outcome.refusal}};
     testsupport::Expected texts {false, outcome.captions};
     if (outcome.echo)
         texts.texts.push_back(*outcome.echo);
     return texts;
+}
+
+const char *answerOf(const std::string &command, const std::vector<std::string> &fields)
+{
+    std::vector<const char *> texts;
+    std::vector<int> lengths;
+    for (const std::string &field : fields) {
+        texts.push_back(field.data());
+        lengths.push_back(int(field.size()));
+    }
+    return kelvane_run(command.c_str(), texts.data(), lengths.data(), int(texts.size()));
+}
+
+int pastes(const std::string &mode, const char *path)
+{
+    std::ifstream in(path);
+    const std::vector<testsupport::PasteCase> cases = testsupport::pasteCases(in);
+    int wrong = 0;
+    for (const testsupport::PasteCase &c : cases) {
+        if (mode == "--pastes") {
+            std::cout << answerOf(c.command, testsupport::pastedFields(c)) << '\n';
+            continue;
+        }
+        const calc::Outcome outcome = testsupport::pastedOutcome(c);
+        std::vector<std::string> shown = outcome.captions;
+        if (outcome.echo && c.shows.size() > shown.size())
+            shown.push_back(*outcome.echo);
+        if (outcome.refusal.has_value() != c.refused || (!c.refused && shown != c.shows)) {
+            ++wrong;
+            std::cout << "FAIL: " << c.written << "\n  gives: " << outcome.refusal.value_or("") << '\n';
+        }
+    }
+    if (mode == "--check-pastes")
+        std::cout << cases.size() << " paste cases, " << wrong << " wrongly answered\n";
+    return wrong || cases.empty() ? 1 : 0;
 }
 
 } // namespace
@@ -43,8 +83,10 @@ int main(int argc, char *argv[])
         std::cout << kelvane_layout() << '\n';
         return 0;
     }
+    if (mode == "--pastes" || mode == "--check-pastes")
+        return pastes(mode, argv[2]);
     if (argc != 2 && mode != "--check") {
-        std::cerr << "usage: web_outcomes [--check] CASES | web_outcomes --layout\n";
+        std::cerr << "usage: web_outcomes [--check] CASES | --layout | --pastes PASTES | --check-pastes PASTES\n";
         return 2;
     }
     std::ifstream cases(argv[argc - 1]);
@@ -69,13 +111,7 @@ int main(int argc, char *argv[])
             }
             continue;
         }
-        std::vector<const char *> texts;
-        std::vector<int> lengths;
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            texts.push_back(parts[i].data());
-            lengths.push_back(int(parts[i].size()));
-        }
-        std::cout << kelvane_run(parts[0].c_str(), texts.data(), lengths.data(), int(texts.size())) << '\n';
+        std::cout << answerOf(parts[0], std::vector<std::string>(parts.begin() + 1, parts.end())) << '\n';
     }
     if (mode == "--check")
         std::cout << checked << " cases say what they show, " << wrong << " wrongly\n";

@@ -17,6 +17,7 @@ import tempfile
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 import window_cases  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap, wait  # noqa: E402
@@ -30,13 +31,6 @@ with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
 # Every field of every panel, as the tables give them.
 FIELDS = [field for panel in window_cases.panels().values() for field in panel.fields]
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
-        print("FAIL:", failures[-1], flush=True)
 
 
 def png_size(url):

@@ -32,6 +32,7 @@ import urllib.request
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from nginx import Nginx  # noqa: E402
 from webpage import open_page, wait, worked_example  # noqa: E402
@@ -47,12 +48,6 @@ UPLOADS = [
     ("half", [(["sw.js", "index.html"], []), (None, [])]),
     ("core.wasm missing", [(["sw.js", "index.html"], ["core.wasm"]), (None, [])]),
 ]
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
 
 class Release:
@@ -162,7 +157,12 @@ def visit(driver, url, host=None):
     if host:
         checks = wait(lambda: [r for r in host.requests() if r[1] == "/sw.js"][asked:], "the check of sw.js")
         status = checks[0][2]
-        time.sleep(1)  # from the check to the new worker's install, if any
+        # A new worker that check brings may not be installing yet: an
+        # update asked for now is done after the browser's own, by when
+        # any new worker is installing.
+        driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.getRegistration().then((r) => r && r.update()).then(() => done(true), () => done(false));")
     wait(lambda: quiet(driver), "the worker to settle", 30)
     return status
 
@@ -184,9 +184,9 @@ def running(driver, releases, what):
     shows = next((name for name, release in releases.items() if shown == release.title), None)
     holds = next((name for name, release in releases.items() if cached == release.cached), None)
     if shows is None:
-        failures.append(f"{what}: shows the title {shown!r}")
+        check(f"{what}: the title shown", shown, "a release's")
     if holds is None:
-        failures.append(f"{what}: a cache that is no release's: {sorted(cached)}")
+        check(f"{what}: the cache", sorted(cached), "a release's")
     return shows, holds
 
 
@@ -234,8 +234,6 @@ def main():
             check_dates(release, f"the {name} release")
         for how, uploads in UPLOADS:
             upgrade(temp, how, uploads, releases)
-    for failure in failures:
-        print("FAIL:", failure)
     print(f"release: {len(failures)} failures")
     sys.exit(1 if failures else 0)
 

@@ -5,7 +5,7 @@ event. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
 and Tab as in the window; the keyboard; the list pinned where it leaves
-room; few sizes of face at start; sizes following the browser's font
+room, with these calculators and with more; few sizes of face at start; sizes following the browser's font
 size; no sideways scrolling with the browser's font at 150 % and 200 %;
 the dark style; and axe-core's rules, light and dark.
 
@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
 import window_cases  # noqa: E402
@@ -27,7 +28,6 @@ SITE, AXE = sys.argv[1:3]
 TITLE = "Kelvane V" + os.environ["KELVANE_VERSION"]
 with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
-failures = []
 
 # For each panel, in menu order, the first case of the window's table that
 # it calculates: command, panel, fields, button, results.
@@ -35,12 +35,9 @@ CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button, c
                      for c in window_cases.cases() if c.panel.command == panel.command and c.shows is not None)
                 for panel in window_cases.panels().values()]
 COMMANDS = window_cases.commands()
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
-        print("FAIL:", failures[-1], flush=True)
+# The refusal of an empty sensitivity, as the window's cases give it.
+EMPTY_SENSITIVITY = next(c.refuses for c in window_cases.cases()
+                         if c.panel.command == "SPLmax" and c.refuses and not any(c.texts))
 
 
 def by_id(d, name):
@@ -111,7 +108,7 @@ def window_rules(d, what):
     tap(d, by_id(d, "Command1"))
     check(f"{what}: refusal box", [d.execute_script("return document.getElementById('box').open"),
                                    by_id(d, "box-text").get_attribute("textContent")],
-          [True, "扬声器灵敏度不能为空请重新输入!"])
+          [True, EMPTY_SENSITIVITY])
     width, height = size(d, "box-ok")
     check(f"{what}: the box's 确定 a 48 px target", width >= 48 and height >= 48, True)
     tap(d, by_id(d, "box-ok"))
@@ -190,6 +187,52 @@ def pinned(d, what, expected):
     d.execute_script("scrollTo(0, document.scrollingElement.scrollHeight)")
     tap(d, by_id(d, "SPLmax"))
     check(f"{what}: one tap from the bottom", visible_panels(d), ["Frame1"])
+
+
+# A command for each calculator added since, as the list would hold it:
+# as wide as the widest command there is, under the last heading that has
+# calculators, written into the page's own list before its layout runs
+# again.
+ADD_COMMANDS = """
+const commands = [...document.querySelectorAll('.menu button')];
+const widest = commands.reduce((a, b) => (b.getBoundingClientRect().width > a.getBoundingClientRect().width ? b : a));
+const last = commands.filter(b => b.id !== 'ver').at(-1);
+for (let i = 0; i < arguments[0]; ++i) {
+  const added = last.cloneNode(true);
+  added.id = 'added' + i;
+  added.textContent = widest.textContent;
+  added.setAttribute('aria-checked', 'false');
+  last.parentElement.insertBefore(added, last.nextSibling);
+}
+return [...document.querySelectorAll('.menu button')].map(b => b.id);
+"""
+
+
+def many_commands(d, url, what):
+    # However many calculators there are: with 8 and 10 the list is still
+    # pinned within two fifths of the screen, every command whole, and the
+    # page no wider than the screen.
+    for count in (8, 10):
+        at = f"{what}, {count} calculators"
+        open_page(d, url)
+        ids = d.execute_script(ADD_COMMANDS, count - len(CALCULATIONS))
+        check(f"{at}: the commands", len(ids), count + 1)
+        d.execute_script("return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        seen = d.execute_script(
+            "const list = document.querySelector('.menubar'), box = list.getBoundingClientRect();"
+            "return [getComputedStyle(list).position, box.height <= 0.4 * innerHeight,"
+            " arguments[0].filter(id => { const r = document.getElementById(id).getBoundingClientRect();"
+            "  return r.left < box.left || r.right > box.right || r.top < box.top || r.bottom > box.bottom"
+            "   || r.width < 48 || r.height < 48 || r.right > screen.width; }),"
+            " document.scrollingElement.scrollWidth <= screen.width]", ids)
+        height = d.execute_script("return document.querySelector('.menubar').getBoundingClientRect().height")
+        print(f"{at}: the list {height} px high of {d.execute_script('return innerHeight')}", flush=True)
+        check(f"{at}: pinned, within two fifths, every command whole, no sideways scrolling", seen,
+              ["sticky", True, [], True])
+        d.execute_script("scrollTo(0, document.scrollingElement.scrollHeight)")
+        check(f"{at}: every command in view at the bottom", d.execute_script(
+            "return arguments[0].every(id => { const r = document.getElementById(id).getBoundingClientRect();"
+            " return r.top >= 0 && r.bottom <= innerHeight; })", ids), True)
 
 
 def font_size(d, what):
@@ -285,6 +328,8 @@ def main():
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
                 pinned(driver, what, pin)
+                if pin:
+                    many_commands(driver, server.url, what)
                 large_fonts(driver, server.url, what, width)
                 dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)

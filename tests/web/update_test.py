@@ -16,18 +16,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from webpage import Server, open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By
 
 SITE, STAMP = sys.argv[1:3]
 CMAKE = os.environ.get("CMAKE", "cmake")
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
 
 def cache_name(site):
@@ -94,8 +89,6 @@ def main():
             calculates(driver, "offline")
         finally:
             driver.quit()
-    for failure in failures:
-        print("FAIL:", failure)
     print(f"update: {len(failures)} failures")
     sys.exit(1 if failures else 0)
 

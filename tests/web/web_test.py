@@ -15,6 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 from webpage import Server, wait  # noqa: E402
 import window_cases  # noqa: E402
@@ -24,12 +25,6 @@ from selenium.webdriver.common.keys import Keys
 SITE, CASES, OUTCOMES, VERSION = sys.argv[1:5]
 UNCACHED = set(sys.argv[5:])
 TITLE = "Kelvane V" + VERSION
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
 
 class Page:
@@ -240,31 +235,9 @@ def echoes(page):
     check("a copy of an echo on two lines", copied, "123.25米")
 
 
-CUT_MESSAGE = "粘贴的内容超过32767个字符，超出部分已舍去。"
+# The core's own message for a paste cut short.
+CUT_MESSAGE = window_cases.layout()["fieldCutMessage"]
 FACE = "\U0001F600"  # two UTF-16 units
-NOT_A_NUMBER = ("Kelvane", "距离值不是有效数字，请重新输入！", ["确定"])
-PASTES = [
-    # blanks, then the number, pasted; what of the number is kept; whether
-    # the page says it cut the paste; the answer
-    (99998, "10", "", True, ("Kelvane", "距离值不能为空，请重新输入！", ["确定"])),
-    (32765, "10", "10", False, "70dB"),
-    (32766, "10", "1", True, "90dB"),
-    (10 ** 7 - 2, "10", "", True, ("Kelvane", "距离值不能为空，请重新输入！", ["确定"])),  # 10 MB
-    (32764, "10" + FACE, "10", True, "70dB"),
-    (32763, "10" + FACE, "10" + FACE, False, NOT_A_NUMBER),
-]
-LINE_PASTES = [
-    # pasted, or dropped, into the empty distance field; what the field
-    # holds; the answer; the echo
-    ("\r\n10", " 10", "70dB", " 10米"),
-    ("10\r\n20", "10 20", NOT_A_NUMBER, None),
-    ("10\n", "10 ", "70dB", "10 米"),
-]
-
-
-def units(text):
-    """The length of a text as the page counts it, in UTF-16 units."""
-    return len(text.encode("utf-16-le")) // 2
 
 
 def to_clipboard(page, text):
@@ -285,9 +258,6 @@ def drop(page, field, text):
 
 def answer_is(page, name, answer, echo=None):
     page.by_id("Command2").click()
-    if isinstance(answer, tuple):
-        check(f"{name}: answer", page.box(), answer)
-        return
     check(f"{name}: no box", page.box(), None)
     check(f"{name}: answer", page.text("Label5"), answer)
     if echo is not None:
@@ -299,35 +269,36 @@ def pastes(page, url):
         "return [...new Set([...document.querySelectorAll('input')].map(i => i.maxLength))]"), [32767])
     page.d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
                                                        "origin": url.rstrip("/")})
-    page.choose("SPLDecay")
-    for blanks, number, kept, told, answer in PASTES:
-        name = f"a paste of {blanks} blanks and {number}"
-        page.type("Text3", "90")
-        page.type("Text4", "")
-        check(f"{name}: on the clipboard", to_clipboard(page, " " * blanks + number), True)
-        page.by_id("Text4").send_keys(Keys.CONTROL, "v")
+    # Every paste case the page has a way to paste by: it cannot open the
+    # browser's own context menu.
+    done = 0
+    for case in window_cases.paste_cases():
+        if case.how == "menu":
+            continue
+        name = f"a {case.how} of {case.written!r}"
+        page.choose(case.panel.command)
+        page.type(case.other, case.other_text)
+        page.d.execute_script("const f = document.getElementById(arguments[0]); f.value = arguments[1]; f.select()",
+                              case.field, case.before)
+        if case.how == "drop":
+            drop(page, case.field, case.pasted)
+        else:
+            check(f"{name}: on the clipboard", to_clipboard(page, case.pasted), True)
+            page.by_id(case.field).send_keys(Keys.CONTROL, "v")
         # Whatever the page does after the paste has been done by the next turn.
         page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
-        value = page.d.execute_script("const v = Text4.value; return [v.length, v.trim()]")
-        check(f"{name}: kept", value, [min(blanks, 32767) + units(kept), kept])
-        check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]) if told else None)
-        answer_is(page, name, answer)
-
-    # A field is one line: each line end pasted or dropped is one blank,
-    # read as every front end reads the pasted text.
-    for pasted, held, answer, echo in LINE_PASTES:
-        for how in ("paste", "drop"):
-            name = f"a {how} of {pasted!r}"
-            page.type("Text4", "")
-            if how == "paste":
-                to_clipboard(page, pasted)
-                page.by_id("Text4").send_keys(Keys.CONTROL, "v")
-            else:
-                drop(page, "Text4", pasted)
-            page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
-            check(f"{name}: held", page.d.execute_script("return Text4.value"), held)
-            check(f"{name}: nothing said", page.box(), None)
-            answer_is(page, name, answer, echo)
+        check(f"{name}: kept", page.d.execute_script("return document.getElementById(arguments[0]).value",
+                                                     case.field), case.kept)
+        check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]) if case.told else None)
+        page.by_id(case.panel.button).click()
+        if case.refused:
+            check(f"{name}: answer", page.box(), ("Kelvane", case.answer[0], ["确定"]))
+        else:
+            check(f"{name}: no box", page.box(), None)
+            check(f"{name}: answer", [page.text(r) for r in case.panel.results[:len(case.answer)]], case.answer)
+        done += 1
+    check("paste cases done", done > 0, True)
+    page.choose("SPLDecay")
 
     # A drop is cut as a paste is, and said so.
     page.d.execute_script("Text4.value = ' '.repeat(32764)")
@@ -404,8 +375,6 @@ def main():
             print(f"offline: {len(failures)} failures so far")
         finally:
             driver.quit()
-    for failure in failures:
-        print("FAIL:", failure)
     sys.exit(1 if failures else 0)
 
 

@@ -2,7 +2,8 @@
 // test tool or a screen reader would, and reads what the user reads.
 //
 //   driver cases < cases.txt   answers every case as web_outcomes does
-//   driver state WIDTHxHEIGHT  start state, geometry, menu, switching, keys
+//   driver state WIDTHxHEIGHT < paste_cases.txt
+//                              start state, geometry, menu, switching, keys, pastes
 //   driver box LANGID          the message box and the About box
 //   driver example             the first worked example, typed and answered
 //   driver memory              memory through many panel switches
@@ -13,6 +14,7 @@
 #include "calc/calculations.h"
 #include "panels/table.h"
 #include "support/cases.h"
+#include "support/paste_cases.h"
 #include "web/json.h"
 #include "win/ids.h"
 #include "win/text.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <io.h>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -481,7 +484,8 @@ std::size_t fieldIndex(std::size_t panel, const char *name)
 
 bool focused(const State &state, std::size_t panel, const char *name)
 {
-    return state.focusParent == win::panelId(panels::panelTables()[panel]) && state.focus == win::controlId(fieldIndex(panel, name));
+    return state.focusParent == win::panelId(panels::panelTables()[panel])
+        && state.focus == win::controlId(fieldIndex(panel, name));
 }
 
 // --- pastes ---
@@ -496,8 +500,8 @@ std::wstring brief(const std::wstring &text)
 
 // Presses the panel's button and checks its result, or its refusal, and
 // the echo where it has one.
-void checkAnswer(const Window &window, std::size_t panel, const std::wstring &answer, const std::wstring &echo,
-    const std::string &what)
+void checkAnswer(const Window &window, std::size_t panel, const std::wstring &answer,
+    const std::optional<std::wstring> &echo, const std::string &what)
 {
     HWND button = nullptr;
     HWND result = nullptr;
@@ -519,68 +523,38 @@ void checkAnswer(const Window &window, std::size_t panel, const std::wstring &an
             closeBox(box);
         });
     checkText(refusal.empty() ? text(result) : refusal, answer, what + ": the answer");
-    if (refusal.empty() && echoed)
-        checkText(unwrapped(text(echoed)), echo, what + ": the echo");
+    if (refusal.empty() && echoed && echo)
+        checkText(unwrapped(text(echoed)), *echo, what + ": the echo");
 }
-
-// How a paste reaches a field: Ctrl+V (the character it types, which the
-// field turns into WM_PASTE), or the context menu's 粘贴 (WM_PASTE itself).
-enum class Input { CtrlV, PasteMessage };
-
-struct PasteCase {
-    const char *name;
-    const char *command;
-    const char *field;
-    const char *other; // the panel's other field
-    std::wstring otherText;
-    std::wstring before; // in the field, all of it selected
-    Input input;
-    std::wstring given; // on the clipboard
-    std::wstring kept; // the field's text after
-    bool told; // the box for a paste cut short
-    std::wstring answer; // the result, or the refusal
-    std::wstring echo; // where the panel has one
-};
 
 // A paste is cut where it no longer fits, never inside a character, and
 // said once; a key typed into a full field is simply not taken; a paste's
-// line ends read as in every front end.
-void checkPastes(const Window &window)
+// line ends read as in every front end. Every paste case that comes by
+// Ctrl+V (the character it types, which the field turns into WM_PASTE) or
+// by the context menu's 粘贴 (WM_PASTE itself); a window takes no drop by
+// messages.
+void checkPastes(const Window &window, const std::vector<testsupport::PasteCase> &cases)
 {
-    const std::wstring cutMessage = L"粘贴的内容超过32767个字符，超出部分已舍去。";
-    const std::wstring face = L"\U0001F600";
-    const std::wstring blanks(32764, L' ');
-    const PasteCase cases[] = {
-        {"a pair after the last unit", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::CtrlV, L"87" + blanks + face,
-            L"87" + blanks, true, L"107dB", L""},
-        {"a pair that fits", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::CtrlV, L"87" + blanks.substr(1) + face,
-            L"87" + blanks.substr(1) + face, false, L"扬声器灵敏度不是有效数字，请重新输入！", L""},
-        {"40,000 characters", "SPLmax", "Text1(0)", "Text2", L"100", L"", Input::PasteMessage,
-            L"1" + std::wstring(39999, L' '), L"1" + std::wstring(32766, L' '), true, L"21dB", L""},
-        {"over a selection that makes room", "SPLDecay", "Text4", "Text3", L"90", std::wstring(32767, L'1'),
-            Input::CtrlV, L"10", L"10", false, L"70dB", L"10米"},
-        {"a line end first", "SPLDecay", "Text4", "Text3", L"90", L"", Input::CtrlV, L"\r\n10", L" 10", false, L"70dB",
-            L" 10米"},
-        {"two lines", "SPLDecay", "Text4", "Text3", L"90", L"", Input::CtrlV, L"10\r\n20", L"10 20", false,
-            L"距离值不是有效数字，请重新输入！", L""},
-        {"a line feed after", "SPLDecay", "Text4", "Text3", L"90", L"", Input::PasteMessage, L"10\n", L"10 ", false,
-            L"70dB", L"10 米"},
-    };
-    for (const PasteCase &c : cases) {
-        window.choose(c.command);
-        const std::size_t panel = at(c.command);
-        const HWND field = window.named(panel, c.field);
-        setText(window.named(panel, c.other), c.otherText);
-        setText(field, c.before);
+    const std::wstring cutMessage = widen(calc::fieldCutMessage());
+    int done = 0;
+    for (const testsupport::PasteCase &c : cases) {
+        if (c.how == "drop")
+            continue;
+        window.choose(c.command.c_str());
+        const std::size_t panel = at(c.command.c_str());
+        const HWND field = window.named(panel, c.field.c_str());
+        setText(window.named(panel, c.other.c_str()), widen(c.otherText));
+        setText(field, widen(c.before));
         SendMessageW(field, EM_SETSEL, 0, -1);
-        win::copyToClipboard(nullptr, c.given);
-        if (win::clipboardText(nullptr) != c.given)
+        const std::wstring given = widen(c.pasted);
+        win::copyToClipboard(nullptr, given);
+        if (win::clipboardText(nullptr) != given)
             giveUp("the clipboard is not to be had");
         int boxes = 0;
         Box told;
         pressAndAnswer(
             [&] {
-                if (c.input == Input::CtrlV)
+                if (c.how == "ctrl+v")
                     SendMessageW(field, WM_CHAR, 0x16, 1);
                 else
                     SendMessageW(field, WM_PASTE, 0, 0);
@@ -590,14 +564,18 @@ void checkPastes(const Window &window)
                 told = readBox(box);
                 closeBox(box);
             });
-        const std::string name = std::string("a paste of ") + c.name;
+        const std::string name = "a paste of " + c.written;
         check(boxes == (c.told ? 1 : 0), name + (c.told ? ": said once" : ": nothing said"));
         if (c.told)
             checkText(told.texts.empty() ? L"" : told.texts.front(), cutMessage, name + ": the message");
         const std::wstring kept = text(field);
-        check(kept == c.kept, name + ": what the field keeps", brief(kept), brief(c.kept));
-        checkAnswer(window, panel, c.answer, c.echo, name);
+        check(kept == widen(c.kept), name + ": what the field keeps", brief(kept), brief(widen(c.kept)));
+        const std::vector<std::string> answer = testsupport::pastedAnswer(c);
+        checkAnswer(window, panel, widen(answer.at(0)),
+            answer.size() > 1 ? std::optional<std::wstring>(widen(answer[1])) : std::nullopt, name);
+        ++done;
     }
+    check(done > 0, "the paste cases pasted");
 
     // A key typed into a full field is not taken, and nothing is said.
     window.choose("SPLDecay");
@@ -698,8 +676,9 @@ UINT checkStart(const Window &window, const std::string &expectedClient)
     for (std::size_t i = 1; i < tables.size(); ++i)
         othersHidden = othersHidden && !IsWindowVisible(window.panel(i));
     check(othersHidden, "no other panel is shown at start");
-    checkText(text(window.named(at("SPLmax"), "Text1(0)")) + text(window.named(at("SPLmax"), "Text2")) + text(window.named(at("SPLmax"), "Label4")), L"",
-        "fields and result empty at start");
+    checkText(text(window.named(at("SPLmax"), "Text1(0)")) + text(window.named(at("SPLmax"), "Text2"))
+            + text(window.named(at("SPLmax"), "Label4")),
+        L"", "fields and result empty at start");
     checkGeometry(window, at("SPLmax"), dpi);
 
     return dpi;
@@ -725,7 +704,6 @@ void checkMenu(const Window &window)
     }
     check(menuOk && item == state.menu.size(), "the menu bar's headings and commands, panel commands as a group");
     checkText(state.menu.size() > 1 ? state.menu[1].caption : L"", L"最大声压级", "the first command");
-
 }
 
 // Each panel command shows its panel alone, marked alone, at its twips.
@@ -743,7 +721,8 @@ void checkSwitching(const Window &window, UINT dpi)
         check(state.checked() == std::vector<int> {Window::commandId(tables[i].calculation->command)},
             std::string(tables[i].calculation->command) + " alone is marked");
         checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
-        check(state.focusParent == win::panelId(panels::panelTables()[i]), std::string(tables[i].name) + " takes the focus");
+        check(state.focusParent == win::panelId(panels::panelTables()[i]),
+            std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
         checkDefaultButton(window, i, "");
         if (tables[i].calculation->command == "SPLDecay")
@@ -751,9 +730,9 @@ void checkSwitching(const Window &window, UINT dpi)
     }
     window.choose("v");
     window.choose("v");
-    check(window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(at("v"))),
+    check(
+        window.state().checked() == std::vector<int> {Window::commandId("v")} && IsWindowVisible(window.panel(at("v"))),
         "choosing the marked command again changes nothing");
-
 }
 
 // The About box changes neither panel nor mark.
@@ -768,9 +747,9 @@ void checkAbout(const Window &window)
         });
     checkText(about.title, L"Kelvane", "the About box's title");
     checkText(about.texts.empty() ? L"" : about.texts.front(), widen(panels::windowTitle()), "the About box's text");
-    check(IsWindowVisible(window.panel(at("v"))) && window.state().checked() == std::vector<int> {Window::commandId("v")},
+    check(
+        IsWindowVisible(window.panel(at("v"))) && window.state().checked() == std::vector<int> {Window::commandId("v")},
         "after About, Frame6 is still shown and v marked");
-
 }
 
 // Inputs and results stay through a switch; the echo shows.
@@ -782,12 +761,11 @@ void checkKeptThroughSwitch(const Window &window)
     SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
     window.choose("power");
     window.choose("SPLDecay");
-    checkText(
-        text(window.named(at("SPLDecay"), "Text3")) + L"|" + text(window.named(at("SPLDecay"), "Text4")) + L"|" + text(window.named(at("SPLDecay"), "Label5")),
+    checkText(text(window.named(at("SPLDecay"), "Text3")) + L"|" + text(window.named(at("SPLDecay"), "Text4")) + L"|"
+            + text(window.named(at("SPLDecay"), "Label5")),
         L"90|10|70dB", "Frame3 keeps its inputs and result through a switch");
     check(IsWindowVisible(window.named(at("SPLDecay"), "Label6")), "Label6 shows after the first result");
     checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "the echo");
-
 }
 
 // Frame1: Tab order, Return, the power field's reset.
@@ -815,7 +793,6 @@ void checkKeys(const Window &window)
     typeKey(thread, VK_RETURN);
     window.state();
     checkText(text(window.named(at("SPLmax"), "Label4")), L"110dB", "Return on the focused button presses it");
-
 }
 
 // A result too wide for its box is set smaller; an echo too wide even at
@@ -866,7 +843,8 @@ void checkFitting(const Window &window, UINT dpi)
         const State cut = window.state();
         const Font *font = cut.fontOf(at("SPLDecay"), fieldIndex(at("SPLDecay"), "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
-        const std::vector<std::pair<int, std::wstring>> tips {{win::controlId(fieldIndex(at("SPLDecay"), "Label6")), typed + L"米"}};
+        const std::vector<std::pair<int, std::wstring>> tips {
+            {win::controlId(fieldIndex(at("SPLDecay"), "Label6")), typed + L"米"}};
         auto shownTips = cut.tips;
         for (auto &tip : shownTips)
             tip.second = unwrapped(tip.second);
@@ -884,7 +862,6 @@ void checkFitting(const Window &window, UINT dpi)
     checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "an echo that fits is shown whole");
     check(window.state().tips.empty(), "and has no tooltip");
     window.choose("SPLmax");
-
 }
 
 // Moved to a monitor at 150 %: Windows suggests a rectangle and the window
@@ -904,8 +881,7 @@ void checkDpiChange(const Window &window)
     checkGeometry(window, at("SPLmax"), 144);
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
     GetClientRect(form, &client);
-    checkText(
-        std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
+    checkText(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom), L"333x339", "and back at 96 DPI");
 }
 
 // A refusal changes nothing.
@@ -918,16 +894,16 @@ void checkRefusal(const Window &window)
             refusal = readBox(box);
             closeBox(box);
         });
-    checkText(refusal.texts.empty() ? L"" : refusal.texts.front(), L"扬声器灵敏度不能为空请重新输入!",
-        "the first empty field is refused");
+    checkText(refusal.texts.empty() ? L"" : refusal.texts.front(),
+        widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the first empty field is refused");
     checkText(text(window.named(at("SPLmax"), "Text1(0)")) + L"|" + text(window.named(at("SPLmax"), "Text2")) + L"|"
             + text(window.named(at("SPLmax"), "Label4")),
         L"|100|110dB", "a refusal changes nothing");
-
 }
 
 int runState(const std::string &expectedClient)
 {
+    const std::vector<testsupport::PasteCase> pastes = testsupport::pasteCases(std::cin);
     const Window window;
     const UINT dpi = checkStart(window, expectedClient);
     checkMenu(window);
@@ -939,7 +915,7 @@ int runState(const std::string &expectedClient)
     if (dpi == 96)
         checkDpiChange(window);
     checkRefusal(window);
-    checkPastes(window);
+    checkPastes(window, pastes);
     return failures ? 1 : 0;
 }
 
@@ -1012,15 +988,15 @@ int runBox(const std::string &language)
                 shown = readBox(box);
                 ownerDisabled = !IsWindowEnabled(form);
                 buttonFocused = focusOf(thread) == shown.button;
-                checkOpening(window, box, beeps++, L"扬声器灵敏度不能为空请重新输入!",
+                checkOpening(window, box, beeps++, widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage),
                     std::string("the refusal's box (closed with ") + key.name + ")");
                 typeKey(thread, key.key);
             });
         const std::string with = std::string(" (closed with ") + key.name + ")";
         check(opened, "a refusal opens a box" + with);
         checkText(shown.title, L"Kelvane", "the box's title" + with);
-        checkText(shown.texts.size() == 1 ? shown.texts.front() : L"", L"扬声器灵敏度不能为空请重新输入!",
-            "the box's one text" + with);
+        checkText(shown.texts.size() == 1 ? shown.texts.front() : L"",
+            widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the box's one text" + with);
         checkText(shown.buttons.size() == 1 ? shown.buttons.front() : L"", L"确定", "one button, 确定" + with);
         check(buttonFocused, "确定 has the focus" + with);
         check(ownerDisabled, "the window is disabled while the box is open" + with);

@@ -4,7 +4,7 @@
 #
 #   wine_test.sh BUILD_WIN DIR calc
 #   wine_test.sh BUILD_WIN DIR cases CASES OUTCOMES   answers as the native core's
-#   wine_test.sh BUILD_WIN DIR state DPI WxH          the window at a DPI
+#   wine_test.sh BUILD_WIN DIR state DPI WxH PASTES   the window at a DPI
 #   wine_test.sh BUILD_WIN DIR box LANG LANGID        the message box in a language
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
 #   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
@@ -48,7 +48,7 @@ case $kind in
     echo "$(wc -l <"$dir/outcomes.txt") cases answered"
     ;;
   state)
-    driver state "$2" || status=1
+    driver state "$2" <"$3" || status=1
     ;;
   box)
     driver box "$2" || status=1
