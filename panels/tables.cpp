@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace panels {
 
@@ -135,7 +137,7 @@ const PanelTable *panelOf(std::string_view command)
 
 const PanelTable &startPanel()
 {
-    static const PanelTable &start = [] () -> const PanelTable & {
+    static const PanelTable &start = []() -> const PanelTable & {
         const PanelTable *table = panelOf(kStartCommand);
         if (!table)
             broken("the start command " + quoted(kStartCommand) + " has no panel");
@@ -154,6 +156,47 @@ const Control *captionOf(const PanelTable &table, const Control &control)
             caption = &c;
     }
     return nullptr;
+}
+
+namespace {
+
+// What a caption names, without its unit in brackets or its colon:
+// "距离(m)：" names 距离.
+std::string_view captionWords(std::string_view caption)
+{
+    std::size_t end = caption.size();
+    for (const std::string_view stop : {"(", "（", "："})
+        end = std::min(end, caption.find(stop));
+    return caption.substr(0, end);
+}
+
+} // namespace
+
+std::string accessibleName(const PanelTable &table, const Control &control)
+{
+    const calc::Calculation &calculation = *table.calculation;
+    std::vector<const Control *> fields, results;
+    for (const Control &c : table.controls) {
+        if (c.kind == Kind::Field)
+            fields.push_back(&c);
+        if (c.kind == Kind::Result)
+            results.push_back(&c);
+    }
+    if (control.kind == Kind::Echo && calculation.echoField) {
+        const Control *caption = captionOf(table, *fields.at(*calculation.echoField));
+        return caption ? std::string(captionWords(caption->caption)) : std::string();
+    }
+    if (control.kind != Kind::Result)
+        return {};
+    const Control *caption = captionOf(table, control);
+    const auto sameCaption = [&](const Control *other) {
+        const Control *its = captionOf(table, *other);
+        return other != &control && its && caption && std::string_view(its->caption) == caption->caption;
+    };
+    if (!caption || std::none_of(results.begin(), results.end(), sameCaption))
+        return {};
+    const std::size_t at = std::size_t(std::find(results.begin(), results.end(), &control) - results.begin());
+    return std::string(captionWords(caption->caption)) + " " + std::string(calculation.results.at(at).unit);
 }
 
 const std::string &windowTitle()
@@ -217,8 +260,8 @@ struct Face {
 const Face kKai {"楷体_GB2312", {"楷体", "KaiTi", "Kaiti SC", "STKaiti"}, "AR PL UKai CN"};
 const Face kSong {"宋体", {"SimSun", "Songti SC", "STSong"}, "AR PL UMing CN"};
 // The other Chinese faces Debian may have instead.
-const std::vector<const char *> kOtherDebianFaces {"Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
-    "WenQuanYi Micro Hei"};
+const std::vector<const char *> kOtherDebianFaces {
+    "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
 
 void add(std::vector<const char *> &to, const std::vector<const char *> &faces)
 {

@@ -75,6 +75,34 @@ TEST(Tables, EachPanelHasTheControlsOfItsCalculation)
     }
 }
 
+// What every front end gives a screen reader beyond the caption before a
+// control: the three levels share "电平值：" and are told apart by their
+// units, the echo takes its field's words, and a result with a caption of
+// its own needs nothing more.
+TEST(Tables, AccessibleNamesTellApartWhatTheCaptionsDoNot)
+{
+    struct Case {
+        const char *command, *control, *name;
+    };
+    const Case cases[] = {
+        {"dBu", "Label7", "电平值 dBu"},
+        {"dBu", "Label8", "电平值 dBV"},
+        {"dBu", "Label9", "电平值 dBm"},
+        {"SPLDecay", "Label6", "距离"},
+        {"SPLDecay", "Label5", ""},
+        {"SPLmax", "Label4", ""},
+        {"SPLmax", "Text1(0)", ""},
+        {"SPLmax", "Command1", ""},
+    };
+    for (const Case &c : cases) {
+        const panels::PanelTable &table = *panels::panelOf(c.command);
+        const auto control = std::find_if(table.controls.begin(), table.controls.end(),
+            [&](const panels::Control &each) { return std::string(each.name) == c.control; });
+        ASSERT_NE(control, table.controls.end()) << c.control;
+        EXPECT_EQ(panels::accessibleName(table, *control), c.name) << c.control;
+    }
+}
+
 TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
 {
     for (const panels::PanelTable &t : panels::panelTables())
@@ -89,10 +117,11 @@ TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
     reversed = panels::bindPanels(reversed);
     for (const panels::PanelTable &t : reversed)
         EXPECT_EQ(t.calculation, calc::findCalculation(t.command)) << t.name;
-    const auto menu = panels::bindMenu({{"OM", "欧姆定律", {{"I", "求电流"}, {"v", "求电压"}, {"power", "求功率"}}},
-                                           {"x", "其他", {{"yu", "限幅器阈值"}, {"dBu", "电平值换算"}}},
-                                           {"SPL", "声压级计算", {{"SPLDecay", "声压级衰减"}, {"SPLmax", "最大声压级"}}}},
-        reversed, {panels::kAboutCommand, "版本", nullptr});
+    const auto menu
+        = panels::bindMenu({{"OM", "欧姆定律", {{"I", "求电流"}, {"v", "求电压"}, {"power", "求功率"}}},
+                               {"x", "其他", {{"yu", "限幅器阈值"}, {"dBu", "电平值换算"}}},
+                               {"SPL", "声压级计算", {{"SPLDecay", "声压级衰减"}, {"SPLmax", "最大声压级"}}}},
+            reversed, {panels::kAboutCommand, "版本", nullptr});
     for (const panels::Heading &h : menu)
         for (const panels::MenuCommand &c : h.commands)
             EXPECT_EQ(c.panel ? c.panel->command : panels::kAboutCommand, c.name);
