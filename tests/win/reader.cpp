@@ -7,9 +7,9 @@
 //                               message box as "box: " and its text and
 //                               answered ANSWER (yes, no or ok), Next (or
 //                               Install, Uninstall, Close) pressed on each;
-//                               with DIR, DIR is typed on the folder page
-//                               and the page left with Cancel once a box
-//                               has refused it
+//                               with DIR, DIR is typed on the folder page,
+//                               and Cancel pressed if the page is still
+//                               there after its boxes
 #include "calc/calculations.h"
 #include "panels/table.h"
 #include "win/ids.h"
@@ -211,7 +211,8 @@ void collect(HWND window, std::wstring &out)
         if (!IsWindowVisible(child))
             continue;
         const std::wstring shown = text(child);
-        if (!shown.empty())
+        // Not an icon's resource number (U+FFFF and the number).
+        if (!shown.empty() && shown.front() != L'\xffff')
             out += L" | " + shown;
         collect(child, out);
     }
@@ -245,11 +246,17 @@ Found findWindows()
     return found;
 }
 
+// A button pressed as a click would, without waiting for what it starts
+// (a message box waits for this program's next move).
+void press(HWND dialog, int id)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
 int readPages(const std::string &answer, const std::wstring &folder)
 {
     const int answerId = answer == "yes" ? IDYES : answer == "no" ? IDNO : IDOK;
     bool typed = false;
-    bool refused = false;
     HWND lastPage = nullptr;
     std::wstring lastTexts;
     for (;;) {
@@ -267,12 +274,8 @@ int readPages(const std::string &answer, const std::wstring &folder)
             collect(found.box, texts);
             std::printf("box: %s%s\n", narrow(text(found.box)).c_str(), narrow(texts).c_str());
             std::fflush(stdout);
-            HWND button = GetDlgItem(found.box, answerId);
-            if (!button)
-                button = GetDlgItem(found.box, IDOK);
-            SendMessageW(button, BM_CLICK, 0, 0);
+            press(found.box, GetDlgItem(found.box, answerId) ? answerId : IDOK);
             waitFor([&] { return !IsWindow(found.box) || !IsWindowVisible(found.box); });
-            refused = refused || typed;
             continue;
         }
         const HWND next = GetDlgItem(found.wizard, IDOK);
@@ -290,15 +293,23 @@ int readPages(const std::string &answer, const std::wstring &folder)
             lastTexts = texts;
         }
         const HWND folderField = GetDlgItem(found.page, 1019);
-        if (refused) {
-            SendMessageW(GetDlgItem(found.wizard, IDCANCEL), BM_CLICK, 0, 0);
-            refused = false;
-        } else if (!folder.empty() && !typed && folderField) {
+        if (folderField && typed) {
+            // Still on the folder page after a box: the folder was refused.
+            press(found.wizard, IDCANCEL);
+        } else if (folderField && !folder.empty()) {
             SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
             typed = true;
-            SendMessageW(next, BM_CLICK, 0, 0);
+            press(found.wizard, IDOK);
+            // Until a box answers or the next page shows.
+            waitFor(
+                [&] {
+                    const Found now = findWindows();
+                    return now.box || now.page != found.page;
+                },
+                10);
+            continue;
         } else {
-            SendMessageW(next, BM_CLICK, 0, 0);
+            press(found.wizard, IDOK);
         }
         Sleep(200);
     }
