@@ -20,7 +20,6 @@ setup=$(ls "$build"/kelvane-*-setup.exe)
 version=$(basename "$setup" | sed 's/^kelvane-\(.*\)-setup\.exe$/\1/')
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane'
 driver() { (cd "$build/tests/win" && wine ./driver.exe "$@"); }
-reader() { (cd "$build/tests/win" && wine ./reader.exe "$@"); }
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -43,27 +42,13 @@ snapshot after-portable
 diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable run left something behind"
 echo "ok: a portable run leaves no file or registry key"
 
-# Runs the command LINE as cmd runs a line of a batch file, so that /D=
-# and _?=, which NSIS reads to the end of the line unquoted, and a quoted
-# program's name get through whole. cmd waits for the program and exits
-# with its exit code.
-run() {
-  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" | iconv -f UTF-8 -t GBK >"$dir/line.bat"
-  wine cmd /c "$(winepath -w "$dir/line.bat")"
-}
-
-# Runs the command LINE (setup or the uninstaller) through its pages as
-# reader pages ARGUMENTS... answers them, into $dir/NAME.txt; its exit
-# code in $status.
+# Setup or the uninstaller through its pages, into $dir/NAME.txt, its
+# exit code in $status (wine.sh).
 through_pages() {
-  local name=$1 line=$2
-  shift 2
-  run "$line" &
-  local program=$!
-  reader pages "$@" | tr -d '\r' >"$dir/$name.txt"
-  status=0
-  wait "$program" || status=$?
-  cat "$dir/$name.txt"
+  local name=$1
+  shift
+  wine_pages "$build" "$dir/$name.txt" "$@"
+  status=$wine_status
 }
 # Each page of $dir/NAME.txt names Kelvane VERSION and shows no English:
 # only paths, the program's name and the units of sizes have Latin letters.
@@ -82,7 +67,7 @@ snapshot before-install
 # with a box in Chinese that leaves the user on the page.
 forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
 status=0
-run "\"$(winepath -w "$setup")\" /S /D=$forbidden" || status=$?
+wine_line "\"$(winepath -w "$setup")\" /S /D=$forbidden" || status=$?
 [ "$status" -ne 0 ] || fail "setup /S /D=$forbidden exits 0"
 snapshot after-refusal
 diff "$dir/before-install.txt" "$dir/after-refusal.txt" || fail "setup /S /D=$forbidden exits $status but changes the above"
@@ -144,7 +129,7 @@ echo "ok: the Start-menu entry starts Kelvane"
 # The entry's silent uninstall command, as written: its exit code is the
 # outcome.
 quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$dir/entry.txt")
-run "$quiet" || fail "$quiet exits $?"
+wine_line "$quiet" || fail "$quiet exits $?"
 wineserver -w
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed")"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"

@@ -259,6 +259,7 @@ int readPages(const std::string &answer, const std::wstring &folder)
     bool typed = false;
     HWND lastPage = nullptr;
     std::wstring lastTexts;
+    bool seen = false;
     for (;;) {
         Found found;
         // The program has ended once no window of it shows for a while.
@@ -267,8 +268,9 @@ int readPages(const std::string &answer, const std::wstring &folder)
                     found = findWindows();
                     return found.wizard || found.box;
                 },
-                lastPage ? 3 : 60))
+                seen ? 3 : 60))
             return 0;
+        seen = true;
         if (found.box) {
             std::wstring texts;
             collect(found.box, texts);
