@@ -12,7 +12,8 @@
 # pages when told no, naming both versions. The entry's silent uninstall
 # command, run as written, refuses the same two ways as setup with a
 # non-zero exit and nothing changed. The next release given another folder
-# moves the install there, leaving nothing in the old one; a copy of that
+# asks first on its folder page, and silently moves the install there,
+# leaving nothing in the old one; a copy of that
 # folder elsewhere uninstalls itself without touching the install's entry
 # or shortcut; and the entry's command then leaves nothing behind.
 #   upgrade_test.sh BUILD_WIN SOURCE_DIR DIR
@@ -174,6 +175,18 @@ release
 # install there, the old folder and those the first install made removed.
 other='C:\Users\Public\其他 位置\Kelvane'
 moved=$WINEPREFIX/drive_c/users/Public/其他\ 位置/Kelvane
+snapshot before-move
+# On the folder page it asks first, naming both folders; told no, the user
+# is back on the page, and cancelling changes nothing.
+wine_pages "$build" "$dir/move.txt" "\"$(winepath -w "$new_setup")\"" no "$other"
+grep -qxF "box: Kelvane $new_version 安装 | 是(&Y) | 否(&N) | Kelvane $new_version 已安装在：" "$dir/move.txt" &&
+  grep -qxF "$folder" "$dir/move.txt" && grep -qxF "安装到 $other 会先把它从那里移除。要继续吗？" "$dir/move.txt" ||
+  fail "the folder page does not ask before moving the install"
+[ "$wine_status" = 1 ] || fail "setup cancelled after no to the move exits $wine_status"
+wineserver -w
+snapshot after
+diff "$dir/before-move.txt" "$dir/after.txt" || fail "setup told no to the move changes the above"
+echo "ok: the folder page asks before moving the install, and told no changes nothing"
 run "$(dirname "$new_setup")" "$(basename "$new_setup") /S /D=$other" || fail "the move exits $?"
 wineserver -w
 [ ! -e "$WINEPREFIX/drive_c/Program Files/声学 工具" ] || fail "the move leaves $(find "$installed/../..")"
