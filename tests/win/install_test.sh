@@ -6,7 +6,8 @@
 # Start-menu entry and its Apps & features entry in place (the
 # uninstaller's resources in Chinese, as the installer's), the entry starts
 # it, and the entry's silent uninstall command, run as written, takes all
-# of it away again and exits 0; an install and an uninstall through their
+# of it away again and exits 0, as uninstall.exe /S run as it is does in
+# its own time; an install and an uninstall through their
 # pages, each page naming the version in Chinese with no English text.
 #   install_test.sh BUILD_WIN DIR
 set -euo pipefail
@@ -81,6 +82,12 @@ grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Window
 snapshot after-page-refusal
 diff "$dir/before-install.txt" "$dir/after-page-refusal.txt" || fail "a folder refused on the page changes the above"
 echo "ok: the folder page refuses $forbidden, and setup cancelled then changes nothing"
+# A control character, which the box names by its code.
+through_pages control "$setup_line" ok $'C:\\制表\tKelvane'
+grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符（控制字符 U+0009）：' "$dir/control.txt" ||
+  fail "no box names the tab"
+[ "$status" = 1 ] || fail "setup cancelled on the folder page exits $status"
+echo "ok: the folder page refuses a tab in the folder's name"
 
 wine "$setup" /S || fail "setup exits $?"
 wineserver -w
@@ -137,6 +144,17 @@ if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller left the Ap
 snapshot after-uninstall
 diff "$dir/before-install.txt" "$dir/after-uninstall.txt" || fail "install and uninstall left something behind"
 echo "ok: the uninstaller leaves nothing behind"
+
+# uninstall.exe run as it is, as by a double click: NSIS hands over to a
+# copy of it in Temp and returns at once, so wait for Wine; the copy
+# removes everything, its original too.
+wine "$setup" /S || fail "setup exits $?"
+wineserver -w
+wine "$installed/uninstall.exe" /S
+wineserver -w
+snapshot after-bare-uninstall
+diff "$dir/before-install.txt" "$dir/after-bare-uninstall.txt" || fail "uninstall.exe /S left something behind"
+echo "ok: uninstall.exe /S run as it is leaves nothing behind"
 
 # Through the pages, as a user: install, then uninstall by the entry's
 # command.
