@@ -132,7 +132,7 @@ Var otherVersion
 
 ; The character in the folder $0 that Windows forbids in a name, said
 ; for the user, into $4, or nothing: < > : " / | ? * or a control
-; character, and ":" but after the drive letter. NSIS would drop such a
+; character, ":" anywhere but after the drive letter. NSIS would drop such a
 ; character itself, but a byte at a time, garbling every character after
 ; it in a Chinese name.
 Function forbiddenCharacter
@@ -165,6 +165,10 @@ Function forbiddenCharacter
   ${Loop}
 FunctionEnd
 
+; What setup says of the folder $0 and its character $4, on the page and
+; when silent.
+!define FORBIDDEN_MESSAGE "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。"
+
 ; The install the entry names, if it is in another folder than $INSTDIR
 ; and still there, into $otherFolder and $otherVersion.
 Function findOtherInstall
@@ -184,7 +188,7 @@ Function .onInit
   StrCpy $0 $INSTDIR
   Call forbiddenCharacter
   ${If} $4 != ""
-    !insertmacro Fail ${REFUSED} "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。没有做任何更改。"
+    !insertmacro Fail ${REFUSED} "${FORBIDDEN_MESSAGE}没有做任何更改。"
   ${EndIf}
   ; Over a newer release it asks; silently it leaves the newer one.
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
@@ -208,7 +212,7 @@ Function leaveDirectory
   StrCpy $0 $1
   Call forbiddenCharacter
   ${If} $4 != ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${FORBIDDEN_MESSAGE}"
     Abort
   ${EndIf}
   Call findOtherInstall
@@ -456,7 +460,8 @@ Section "Uninstall"
     ; Installed by a release that did not say what it made.
     RMDir "$LOCALAPPDATA\Programs"
   ${EndIf}
-  ; Left when something holds it, and then not removed.
+  ; Left when something holds it, and then not removed; or when it holds
+  ; a file, the user's or, run in place, uninstall.exe for its copy.
   ${If} ${FileExists} "$INSTDIR\*.*"
     FindFirst $0 $2 "$INSTDIR\*.*"
     ${DoWhile} $2 != ""
