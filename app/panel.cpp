@@ -370,7 +370,9 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
                 captionFont(control.font), control, pixels(panels::captionRoom(table, control)), this);
             if (control.kind == Kind::Result) {
                 results_.push_back(label);
-                label->setAccessibleName(QString::fromUtf8(named->caption));
+                // Results that share a caption are told apart as on the page.
+                const std::string own = panels::accessibleName(table, control);
+                label->setAccessibleName(QString::fromStdString(own.empty() ? std::string(named->caption) : own));
             } else {
                 echo_ = label;
                 label->setText(QString::fromUtf8(control.caption));
@@ -416,7 +418,6 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         connect(field, &QLineEdit::textChanged, result, [result, zero] { result->setCaption(zero); });
     }
 }
-
 
 void Panel::calculate()
 {

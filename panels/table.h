@@ -94,6 +94,13 @@ std::vector<PanelTable> bindPanels(std::vector<PanelTable> tables);
 // the last label before it in its table.
 const Control *captionOf(const PanelTable &table, const Control &control);
 
+// What a screen reader calls a result or the echo where the caption before
+// it would not tell it apart, the same in every front end: results that
+// share a caption by its words and their units ("电平值 dBu"), and the
+// echo, which has no caption, by the words of its field's ("距离"). Empty
+// where the caption before it names it.
+std::string accessibleName(const PanelTable &table, const Control &control);
+
 // A result too wide for its box is set smaller, down to this size in
 // points; only then does its middle give way to "…".
 inline constexpr double kSmallestCaptionPoints = 6;

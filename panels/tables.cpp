@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace panels {
 
@@ -173,6 +175,47 @@ const Control *captionOf(const PanelTable &table, const Control &control)
             caption = &c;
     }
     return nullptr;
+}
+
+namespace {
+
+// What a caption names, without its unit in brackets or its colon:
+// "距离(m)：" names 距离.
+std::string_view captionWords(std::string_view caption)
+{
+    std::size_t end = caption.size();
+    for (const std::string_view stop : {"(", "（", "："})
+        end = std::min(end, caption.find(stop));
+    return caption.substr(0, end);
+}
+
+} // namespace
+
+std::string accessibleName(const PanelTable &table, const Control &control)
+{
+    const calc::Calculation &calculation = *table.calculation;
+    std::vector<const Control *> fields, results;
+    for (const Control &c : table.controls) {
+        if (c.kind == Kind::Field)
+            fields.push_back(&c);
+        if (c.kind == Kind::Result)
+            results.push_back(&c);
+    }
+    if (control.kind == Kind::Echo && calculation.echoField) {
+        const Control *caption = captionOf(table, *fields.at(*calculation.echoField));
+        return caption ? std::string(captionWords(caption->caption)) : std::string();
+    }
+    if (control.kind != Kind::Result)
+        return {};
+    const Control *caption = captionOf(table, control);
+    const auto sameCaption = [&](const Control *other) {
+        const Control *its = captionOf(table, *other);
+        return other != &control && its && caption && std::string_view(its->caption) == caption->caption;
+    };
+    if (!caption || std::none_of(results.begin(), results.end(), sameCaption))
+        return {};
+    const std::size_t at = std::size_t(std::find(results.begin(), results.end(), &control) - results.begin());
+    return std::string(captionWords(caption->caption)) + " " + std::string(calculation.results.at(at).unit);
 }
 
 const std::string &windowTitle()

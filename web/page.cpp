@@ -101,48 +101,6 @@ std::string face(panels::FontRole role)
     return "font-family: " + font.family + "; font-size: " + web::number(font.points) + "pt";
 }
 
-// What a caption names, without its unit in brackets or its colon:
-// "距离(m)：" names 距离.
-std::string_view captionWords(std::string_view caption)
-{
-    std::size_t end = caption.size();
-    for (const std::string_view stop : {"(", "（", "："})
-        end = std::min(end, caption.find(stop));
-    return caption.substr(0, end);
-}
-
-// What a screen reader calls a result or the echo where its caption alone
-// would not tell it apart: results that share a caption are told apart
-// by their units ("电平值 dBu"), and the echo, which has no caption, is
-// named by the caption of the field it echoes ("距离"). Empty where the
-// caption before it names it.
-std::string accessibleName(const PanelTable &table, const Control &control)
-{
-    const calc::Calculation &calculation = *table.calculation;
-    std::vector<const Control *> fields, results;
-    for (const Control &c : table.controls) {
-        if (c.kind == Kind::Field)
-            fields.push_back(&c);
-        if (c.kind == Kind::Result)
-            results.push_back(&c);
-    }
-    if (control.kind == Kind::Echo && calculation.echoField) {
-        const Control *caption = captionOf(table, *fields.at(*calculation.echoField));
-        return caption ? std::string(captionWords(caption->caption)) : std::string();
-    }
-    if (control.kind != Kind::Result)
-        return {};
-    const Control *caption = captionOf(table, control);
-    const auto sameCaption = [&](const Control *other) {
-        const Control *its = captionOf(table, *other);
-        return other != &control && its && caption && std::string_view(its->caption) == caption->caption;
-    };
-    if (!caption || std::none_of(results.begin(), results.end(), sameCaption))
-        return {};
-    const std::size_t at = std::size_t(std::find(results.begin(), results.end(), &control) - results.begin());
-    return std::string(captionWords(caption->caption)) + " " + std::string(calculation.results.at(at).unit);
-}
-
 // The field a label is the caption of, if any.
 const Control *fieldOf(const PanelTable &table, const Control &label)
 {
@@ -179,7 +137,7 @@ void control(std::string &out, const PanelTable &table, const Control &c)
     // tell it from another, by its own name, as is the echo.
     case Kind::Result:
         attributes.push_back({"class", "result control"});
-        if (const std::string name = accessibleName(table, c); !name.empty())
+        if (const std::string name = panels::accessibleName(table, c); !name.empty())
             attributes.push_back({"aria-label", name});
         else if (const Control *caption = captionOf(table, c))
             attributes.push_back({"aria-labelledby", caption->name});
@@ -188,7 +146,8 @@ void control(std::string &out, const PanelTable &table, const Control &c)
         return;
     case Kind::Echo:
         attributes.insert(attributes.end(),
-            {{"class", "echo control"}, {"aria-label", accessibleName(table, c)}, {"hidden", ""}, {"style", style}});
+            {{"class", "echo control"}, {"aria-label", panels::accessibleName(table, c)}, {"hidden", ""},
+                {"style", style}});
         element(out, "output", attributes, c.caption);
         return;
     case Kind::Button:

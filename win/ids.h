@@ -25,6 +25,8 @@ inline int panelId(const panels::PanelTable &table) { return panelId(table.comma
 // Control i of a panel's table is a child of its panel, as is the frame.
 constexpr int controlId(std::size_t control) { return 1000 + int(control); }
 constexpr int kFrameId = 999;
+// The hidden labels that name a control for screen readers.
+constexpr int kAccessibleNameId = 998;
 
 // The menu's commands, left to right and top to bottom, as one list.
 inline const std::vector<const panels::MenuCommand *> &menuCommands()

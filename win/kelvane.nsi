@@ -4,21 +4,43 @@
 ; win/CMakeLists.txt, which defines VERSION, EXE, LICENSE, ICON, OUTFILE,
 ; PYTHON and RESLANG (reslang.py).
 ;
-; Neither setup nor uninstall claims a success it did not have: both refuse
-; while Kelvane runs, check every file before changing any, and exit
-; non-zero (2) with a message, silent or not, when anything fails.
+; Neither setup nor uninstall claims a success it did not have. Both check
+; everything they can before changing anything, and exit, silent or not,
+; with one of these codes (the README lists them for users):
+;   0  done: installed, or uninstalled with nothing of the install left
+;   1  cancelled by the user on a page, nothing changed (NSIS's own code)
+;   2  refused, nothing changed: Kelvane runs, a file is held or read-only,
+;      the folder cannot be used or has a character Windows forbids
+;   3  setup only: a newer release is installed and stays (silently, or
+;      when the user declines to replace it), nothing changed
+;   4  stopped part-way by a failure no check foresaw; the message names
+;      what could not be written or removed
+; There is one install at a time: setup given another folder moves the
+; install there, and an uninstaller removes the Apps & features entry and
+; the Start-menu entry only when they are its own install's.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane"
 ; The main window's class (kMainClass in win/ids.h), the same in every
 ; release, so that an upgrade finds an older Kelvane running too.
 !define MAIN_CLASS "KelvaneForm1"
+!define REFUSED 2
+!define NEWER_INSTALLED 3
+!define PART_WAY 4
+; Where an uninstaller run in place puts its own file, which Windows lets
+; a running program rename but not delete; each uninstall empties it of
+; the files of those that have ended. Named as NSIS names its copies.
+!define PARKED "$TEMP\~nsuKelvane.tmp"
 
-Name "Kelvane"
+; The name, with the version, is in every page's title and text.
+Name "Kelvane ${VERSION}"
+; In place of "Nullsoft Install System", the one English text NSIS shows.
+BrandingText "Kelvane ${VERSION}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Kelvane"
@@ -42,7 +64,7 @@ VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "CompanyName" "Kelvane developers"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "2026 Kelvane developers, GPL-3.0-or-later"
 
-Page directory
+Page directory "" "" leaveDirectory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
@@ -50,11 +72,15 @@ UninstPage instfiles
 ; The topmost folder this install made, to be removed with it; empty when
 ; $INSTDIR was there already.
 Var madeFolder
+; The install the entry names when it is in another folder than $INSTDIR,
+; and its version; empty otherwise.
+Var otherFolder
+Var otherVersion
 
-; Shows MESSAGE (without a box when silent) and ends with exit code 2.
-!macro Fail MESSAGE
+; Shows MESSAGE (without a box when silent) and ends with exit code CODE.
+!macro Fail CODE MESSAGE
   MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
-  SetErrorLevel 2
+  SetErrorLevel ${CODE}
   Quit
 !macroend
 
@@ -67,35 +93,133 @@ Var madeFolder
     FindWindow $0 "${MAIN_CLASS}"
     ${If} $0 <> 0
       MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Kelvane 正在运行。请先关闭 Kelvane，然后重试。" /SD IDCANCEL IDRETRY retry
-      SetErrorLevel 2
+      SetErrorLevel ${REFUSED}
       Quit
     ${EndIf}
   FunctionEnd
 
-  ; Quits, before anything changes, unless the file $INSTDIR\$0, where it
-  ; is, can be written: a program holding it (Kelvane itself, started from
+  ; Quits, before anything changes, unless the file $0, where it is, can
+  ; be written: a program holding it (Kelvane itself, started from
   ; elsewhere or not yet showing its window) or a read-only file stops
   ; the whole setup or uninstall rather than a part of it.
   Function ${un}refuseUnlessWritable
-    ${If} ${FileExists} "$INSTDIR\$0"
+    ${If} ${FileExists} "$0"
       ClearErrors
-      FileOpen $1 "$INSTDIR\$0" a
+      FileOpen $1 "$0" a
       ${If} ${Errors}
-        !insertmacro Fail "无法修改 $INSTDIR\$0：它正被其他程序使用，或是只读文件。$\r$\n没有做任何更改。"
+        !insertmacro Fail ${REFUSED} "无法修改 $0：它正被其他程序使用，或是只读文件。$\r$\n没有做任何更改。"
       ${EndIf}
       FileClose $1
     ${EndIf}
+  FunctionEnd
+
+  ; Removes the folder $0 and those above it up to $1, the topmost the
+  ; install made, unless they hold files of the user's; with $1 empty,
+  ; $0 alone.
+  Function ${un}removeFolders
+    ${Do}
+      RMDir $0
+      ${If} $0 == $1
+      ${OrIf} $1 == ""
+        ${Break}
+      ${EndIf}
+      ${GetParent} $0 $0
+    ${LoopUntil} $0 == ""
   FunctionEnd
 !macroend
 !insertmacro Functions ""
 !insertmacro Functions "un."
 
-Function .onInit
-  Call refuseWhileRunning
+; The character in the folder $0 that Windows forbids in a name, said
+; for the user, into $4, or nothing: < > : " / | ? * or a control
+; character, ":" anywhere but after the drive letter. NSIS would drop such a
+; character itself, but a byte at a time, garbling every character after
+; it in a Chinese name.
+Function forbiddenCharacter
+  StrCpy $4 ""
+  StrLen $1 $0
+  StrCpy $2 0
+  ${DoWhile} $2 < $1
+    StrCpy $3 $0 1 $2
+    ${If} $2 <> 1
+    ${OrIf} $3 != ":"
+      StrCpy $5 '<>:"/|?*'
+      ${For} $6 0 7
+        StrCpy $7 $5 1 $6
+        ${If} $3 == $7
+          StrCpy $4 "“$3”"
+        ${EndIf}
+      ${Next}
+    ${EndIf}
+    ${For} $6 1 31
+      IntFmt $7 "%c" $6
+      ${If} $3 S== $7
+        IntFmt $7 "%04X" $6
+        StrCpy $4 "（控制字符 U+$7）"
+      ${EndIf}
+    ${Next}
+    ${If} $4 != ""
+      ${Break}
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${Loop}
 FunctionEnd
 
-Function un.onInit
-  Call un.refuseWhileRunning
+; What setup says of the folder $0 and its character $4, on the page and
+; when silent.
+!define FORBIDDEN_MESSAGE "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。"
+
+; The install the entry names, if it is in another folder than $INSTDIR
+; and still there, into $otherFolder and $otherVersion.
+Function findOtherInstall
+  StrCpy $otherFolder ""
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
+  ${AndIf} ${FileExists} "$0\kelvane.exe"
+    StrCpy $otherFolder $0
+    ReadRegStr $otherVersion HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  ${EndIf}
+FunctionEnd
+
+Function .onInit
+  Call refuseWhileRunning
+  ; As /D= gives it: NSIS cleans $INSTDIR only after .onInit.
+  StrCpy $0 $INSTDIR
+  Call forbiddenCharacter
+  ${If} $4 != ""
+    !insertmacro Fail ${REFUSED} "${FORBIDDEN_MESSAGE}没有做任何更改。"
+  ${EndIf}
+  ; Over a newer release it asks; silently it leaves the newer one.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} $0 "${VERSION}" $1
+    ${If} $1 == 1
+      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "已安装的 Kelvane $0 比本安装程序的 ${VERSION} 新。$\r$\n要用 ${VERSION} 替换 $0 吗？" /SD IDNO IDYES replace
+      SetErrorLevel ${NEWER_INSTALLED}
+      Quit
+      replace:
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The folder as typed on the page, which NSIS has not yet cleaned; and
+; when another install is elsewhere, whether to move it here.
+Function leaveDirectory
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1019
+  System::Call 'user32::GetWindowTextW(p r0, w .r1, i ${NSIS_MAX_STRLEN})'
+  StrCpy $0 $1
+  Call forbiddenCharacter
+  ${If} $4 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${FORBIDDEN_MESSAGE}"
+    Abort
+  ${EndIf}
+  Call findOtherInstall
+  ${If} $otherFolder != ""
+    MessageBox MB_YESNO|MB_ICONQUESTION "Kelvane $otherVersion 已安装在：$\r$\n$otherFolder$\r$\n安装到 $INSTDIR 会先把它从那里移除。要继续吗？" IDYES +2
+    Abort
+  ${EndIf}
 FunctionEnd
 
 ; Writes FILE as NAME into $INSTDIR, or quits saying which could not be.
@@ -103,7 +227,7 @@ FunctionEnd
   ClearErrors
   File "/oname=${NAME}" "${FILE}"
   ${If} ${Errors}
-    !insertmacro Fail "无法写入 $INSTDIR\${NAME}。安装未完成。"
+    !insertmacro Fail ${PART_WAY} "无法写入 $INSTDIR\${NAME}。安装未完成。"
   ${EndIf}
 !macroend
 
@@ -115,17 +239,38 @@ FunctionEnd
   IntOp $2 $2 + $3
 !macroend
 
+; Deletes NAME from the other install's folder, or quits saying which
+; could not be deleted.
+!macro RemoveOther NAME
+  ClearErrors
+  Delete "$otherFolder\${NAME}"
+  ${If} ${Errors}
+    !insertmacro Fail ${PART_WAY} "无法删除 $otherFolder\${NAME}。安装未完成。"
+  ${EndIf}
+!macroend
+
+; Quits unless the program and its licence in FOLDER can be written.
+!macro RefuseUnlessWritable un FOLDER
+  StrCpy $0 "${FOLDER}\kelvane.exe"
+  Call ${un}refuseUnlessWritable
+  StrCpy $0 "${FOLDER}\LICENSE.txt"
+  Call ${un}refuseUnlessWritable
+!macroend
+
 Section
   SetShellVarContext current
   ; A file it cannot write is skipped with the error flag set, never
   ; passed over behind a success.
   SetOverwrite try
-  StrCpy $0 "kelvane.exe"
+  Call findOtherInstall
+  !insertmacro RefuseUnlessWritable "" "$INSTDIR"
+  StrCpy $0 "$INSTDIR\uninstall.exe"
   Call refuseUnlessWritable
-  StrCpy $0 "LICENSE.txt"
-  Call refuseUnlessWritable
-  StrCpy $0 "uninstall.exe"
-  Call refuseUnlessWritable
+  ${If} $otherFolder != ""
+    !insertmacro RefuseUnlessWritable "" "$otherFolder"
+    StrCpy $0 "$otherFolder\uninstall.exe"
+    Call refuseUnlessWritable
+  ${EndIf}
 
   StrCpy $madeFolder ""
   ${IfNot} ${FileExists} "$INSTDIR\*.*"
@@ -140,11 +285,27 @@ Section
     ${Loop}
   ${EndIf}
   ClearErrors
-  SetOutPath "$INSTDIR"
+  CreateDirectory "$INSTDIR"
   ${If} ${Errors}
-    !insertmacro Fail "无法创建文件夹 $INSTDIR。没有做任何更改。"
+    StrCpy $0 "$INSTDIR"
+    StrCpy $1 $madeFolder
+    Call removeFolders
+    !insertmacro Fail ${REFUSED} "无法创建文件夹 $INSTDIR。没有做任何更改。"
   ${EndIf}
 
+  ; One install at a time: the other is removed, whole, before this one
+  ; is written, its entry and shortcut replaced below.
+  ${If} $otherFolder != ""
+    !insertmacro RemoveOther kelvane.exe
+    !insertmacro RemoveOther LICENSE.txt
+    !insertmacro RemoveOther uninstall.exe
+    StrCpy $0 $otherFolder
+    ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+    Call removeFolders
+    DeleteRegValue HKCU "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
+
+  SetOutPath "$INSTDIR"
   ; The program first: a half-done upgrade would at least not run an old
   ; program beside the new uninstaller.
   !insertmacro Install "${EXE}" kelvane.exe
@@ -152,7 +313,7 @@ Section
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${If} ${Errors}
-    !insertmacro Fail "无法写入 $INSTDIR\uninstall.exe。安装未完成。"
+    !insertmacro Fail ${PART_WAY} "无法写入 $INSTDIR\uninstall.exe。安装未完成。"
   ${EndIf}
 
   ClearErrors
@@ -162,8 +323,11 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Kelvane developers"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; Run in place (_?=), so that whoever runs them waits for the outcome
+  ; and gets its exit code: without it NSIS hands over to a copy of the
+  ; uninstaller and exits 0 at once.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ${If} $madeFolder != ""
@@ -177,48 +341,127 @@ Section
   IntOp $2 $2 / 1024
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $2
   ${If} ${Errors}
-    !insertmacro Fail "无法写入开始菜单或“应用和功能”中的条目。安装未完成。"
+    !insertmacro Fail ${PART_WAY} "无法写入开始菜单或“应用和功能”中的条目。安装未完成。"
   ${EndIf}
 SectionEnd
+
+Function un.onInit
+  ClearErrors
+  ${GetOptions} $CMDLINE "/after=" $0
+  ${IfNot} ${Errors}
+    Call un.removeAfter
+    Quit
+  ${EndIf}
+  Call un.refuseWhileRunning
+FunctionEnd
 
 ; Deletes $INSTDIR\NAME, or quits saying which could not be deleted.
 !macro Remove NAME
   ClearErrors
   Delete "$INSTDIR\${NAME}"
   ${If} ${Errors}
-    !insertmacro Fail "无法删除 $INSTDIR\${NAME}。卸载未完成。"
+    !insertmacro Fail ${PART_WAY} "无法删除 $INSTDIR\${NAME}。卸载未完成。"
   ${EndIf}
 !macroend
 
+; The uninstaller's own file. Run in place (_?=, as the entry's commands
+; run it, so that its exit code is the outcome) it is the running program,
+; which Windows will not let delete: a copy of it in ${PARKED} is started
+; first, before anything is removed, and waits for this process to end;
+; only when it ends with 0 does the copy delete uninstall.exe and the
+; folders the install made. Run as the copy NSIS makes in Temp, it waits a
+; little for the original to end and deletes it.
+Function un.removeOwnFile
+  ${If} $EXEPATH == "$INSTDIR\uninstall.exe"
+    System::Call 'kernel32::GetCurrentProcessId() i .r5'
+    System::Call 'kernel32::CreateEventW(p 0, i 1, i 0, w "Local\KelvaneUninstall$5") p .r6'
+    CreateDirectory "${PARKED}"
+    ; The copies of earlier uninstalls, which have ended.
+    Delete "${PARKED}\*.*"
+    ClearErrors
+    GetTempFileName $7 "${PARKED}"
+    CopyFiles /SILENT "$EXEPATH" $7
+    ${If} ${Errors}
+      !insertmacro Fail ${REFUSED} "无法写入临时文件夹 ${PARKED}。没有做任何更改。"
+    ${EndIf}
+    Exec '"$7" /S /after=$5 /made="$R1" _?=$INSTDIR'
+    ; It has this process in hand when it says so.
+    System::Call 'kernel32::WaitForSingleObject(p r6, i 60000) i .r8'
+    System::Call 'kernel32::CloseHandle(p r6)'
+    ${If} $8 <> 0
+      !insertmacro Fail ${REFUSED} "无法启动 $7。没有做任何更改。"
+    ${EndIf}
+  ${ElseIf} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${For} $0 1 50
+      ClearErrors
+      Delete "$INSTDIR\uninstall.exe"
+      ${IfNot} ${Errors}
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+      !insertmacro Fail ${REFUSED} "无法删除 $INSTDIR\uninstall.exe。没有做任何更改。"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The copy started by un.removeOwnFile: waits for the uninstaller whose
+; process id is $0 to end and, when it ended with 0, removes its file and
+; the folders the install made.
+Function un.removeAfter
+  ${GetOptions} $CMDLINE "/made=" $R1
+  System::Call 'kernel32::OpenProcess(i 0x101000, i 0, i r0) p .r2'
+  System::Call 'kernel32::OpenEventW(i 0x100002, i 0, w "Local\KelvaneUninstall$0") p .r3'
+  System::Call 'kernel32::SetEvent(p r3)'
+  System::Call 'kernel32::CloseHandle(p r3)'
+  System::Call 'kernel32::WaitForSingleObject(p r2, i -1)'
+  StrCpy $4 1
+  System::Call 'kernel32::GetExitCodeProcess(p r2, *i .r4)'
+  System::Call 'kernel32::CloseHandle(p r2)'
+  ${If} $4 == 0
+    ${For} $5 1 50
+      ClearErrors
+      Delete "$INSTDIR\uninstall.exe"
+      ${IfNot} ${Errors}
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+    SetOutPath "$TEMP"
+    StrCpy $0 "$INSTDIR"
+    StrCpy $1 $R1
+    Call un.removeFolders
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
-  ; Not uninstall.exe: what runs is a copy of it, and the original may
-  ; still be ending.
-  StrCpy $0 "kelvane.exe"
-  Call un.refuseUnlessWritable
-  StrCpy $0 "LICENSE.txt"
-  Call un.refuseUnlessWritable
+  ; The entry and the shortcut are this install's only when the entry
+  ; names this folder: a copy of the folder elsewhere, or an install
+  ; moved since, leaves them to the install they belong to.
+  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R1 ""
+  ${If} $R0 == $INSTDIR
+    ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
+  !insertmacro RefuseUnlessWritable "un." "$INSTDIR"
+  Call un.removeOwnFile
 
   !insertmacro Remove kelvane.exe
   !insertmacro Remove LICENSE.txt
-  !insertmacro Remove uninstall.exe
-  ; The folder, and those above it the install made, unless they hold
-  ; files of the user's.
-  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+  ; Not the working folder of this program, which would keep it.
+  SetOutPath "$TEMP"
   StrCpy $0 "$INSTDIR"
-  ${Do}
-    RMDir $0
-    ${If} $0 == $1
-    ${OrIf} $1 == ""
-      ${Break}
-    ${EndIf}
-    ${GetParent} $0 $0
-  ${LoopUntil} $0 == ""
-  ${If} $1 == ""
+  StrCpy $1 $R1
+  Call un.removeFolders
+  ${If} $R0 == $INSTDIR
+  ${AndIf} $R1 == ""
     ; Installed by a release that did not say what it made.
     RMDir "$LOCALAPPDATA\Programs"
   ${EndIf}
-  ; Left when something holds it, and then not removed.
+  ; Left when something holds it, and then not removed; or when it holds
+  ; a file, the user's or, run in place, uninstall.exe for its copy.
   ${If} ${FileExists} "$INSTDIR\*.*"
     FindFirst $0 $2 "$INSTDIR\*.*"
     ${DoWhile} $2 != ""
@@ -230,15 +473,17 @@ Section "Uninstall"
     ${Loop}
     FindClose $0
     ${If} $2 == ""
-      !insertmacro Fail "无法删除文件夹 $INSTDIR。卸载未完成。"
+      !insertmacro Fail ${PART_WAY} "无法删除文件夹 $INSTDIR。卸载未完成。"
     ${EndIf}
   ${EndIf}
 
-  ClearErrors
-  Delete "$SMPROGRAMS\Kelvane.lnk"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  ${If} ${Errors}
-    !insertmacro Fail "无法删除开始菜单或“应用和功能”中的条目。卸载未完成。"
+  ${If} $R0 == $INSTDIR
+    ClearErrors
+    Delete "$SMPROGRAMS\Kelvane.lnk"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${If} ${Errors}
+      !insertmacro Fail ${PART_WAY} "无法删除开始菜单或“应用和功能”中的条目。卸载未完成。"
+    ${EndIf}
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   ${EndIf}
-  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

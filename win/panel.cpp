@@ -123,6 +123,12 @@ Panel::Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts)
 
     for (std::size_t i = 0; i < table.controls.size(); ++i) {
         const Control &control = table.controls[i];
+        // A screen reader names an edit by the static text made last before
+        // it, hidden or not: where the caption shown would not tell this
+        // one apart, a hidden one carries the name every front end gives.
+        if (const std::string name = panels::accessibleName(table, control); !name.empty())
+            CreateWindowExW(0, L"STATIC", widen(name).c_str(), WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window_,
+                reinterpret_cast<HMENU>(INT_PTR(kAccessibleNameId)), GetModuleHandleW(nullptr), nullptr);
         const HWND child = createControl(control, i, window_, pixels(control.at, dpi));
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control.font)), FALSE);
         controls_.push_back(child);
@@ -306,8 +312,8 @@ void Panel::fit(Result &result)
         SelectObject(dc, old);
         return double(metrics.tmHeight);
     };
-    const panels::FittedCaption fitted = panels::fitCaption(result.caption, designPoints,
-        room.right - room.left, room.bottom - room.top, panels::captionWraps(control.kind), measure);
+    const panels::FittedCaption fitted = panels::fitCaption(result.caption, designPoints, room.right - room.left,
+        room.bottom - room.top, panels::captionWraps(control.kind), measure);
     const int lineHeight = int(measure.lineHeight(fitted.points));
     ReleaseDC(result.window, dc);
 

@@ -108,7 +108,7 @@ def main():
         check("fields of 分贝（dB）", [f.name for f in controls(panel, "text")], ["请输入电压值（V)："])
         calculate(panel, ["1"])
         results = [l for l in controls(panel, "label") if l.getState().contains(pyatspi.STATE_FOCUSABLE)]
-        check("results of 分贝（dB）", [l.name for l in results], ["电平值：", "电平值：", "电平值："])
+        check("results of 分贝（dB）", [l.name for l in results], ["电平值 dBu", "电平值 dBV", "电平值 dBm"])
         for label, expected in zip(results, ["2.2dBu", "0dBV", "2.2dBm"]):
             wait_for_description(label, expected)
 

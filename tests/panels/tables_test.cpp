@@ -111,6 +111,34 @@ TEST(Tables, EachPanelHasTheControlsOfItsCalculation)
     }
 }
 
+// What every front end gives a screen reader beyond the caption before a
+// control: the three levels share "电平值：" and are told apart by their
+// units, the echo takes its field's words, and a result with a caption of
+// its own needs nothing more.
+TEST(Tables, AccessibleNamesTellApartWhatTheCaptionsDoNot)
+{
+    struct Case {
+        const char *command, *control, *name;
+    };
+    const Case cases[] = {
+        {"dBu", "Label7", "电平值 dBu"},
+        {"dBu", "Label8", "电平值 dBV"},
+        {"dBu", "Label9", "电平值 dBm"},
+        {"SPLDecay", "Label6", "距离"},
+        {"SPLDecay", "Label5", ""},
+        {"SPLmax", "Label4", ""},
+        {"SPLmax", "Text1(0)", ""},
+        {"SPLmax", "Command1", ""},
+    };
+    for (const Case &c : cases) {
+        const panels::PanelTable &table = *panels::panelOf(c.command);
+        const auto control = std::find_if(table.controls.begin(), table.controls.end(),
+            [&](const panels::Control &each) { return std::string(each.name) == c.control; });
+        ASSERT_NE(control, table.controls.end()) << c.control;
+        EXPECT_EQ(panels::accessibleName(table, *control), c.name) << c.control;
+    }
+}
+
 TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
 {
     for (const panels::PanelTable &t : panels::panelTables())

@@ -461,7 +461,13 @@ void checkGeometry(const Window &window, std::size_t index, UINT dpi)
         }
         if (control.kind == panels::Kind::Field || control.kind == panels::Kind::Result) {
             const panels::Control *caption = panels::captionOf(table, control);
-            const HWND before = GetWindow(window.control(index, i), GW_HWNDPREV);
+            HWND before = GetWindow(window.control(index, i), GW_HWNDPREV);
+            // Or after the hidden label that tells it apart, right after that.
+            if (const std::string name = panels::accessibleName(table, control); !name.empty()) {
+                named = named && GetDlgCtrlID(before) == win::kAccessibleNameId && !IsWindowVisible(before)
+                    && className(before) == L"Static" && text(before) == widen(name);
+                before = GetWindow(before, GW_HWNDPREV);
+            }
             named = named && caption && before == window.named(index, caption->name) && className(before) == L"Static"
                 && text(before) == widen(caption->caption);
         }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The installer and the portable program under Wine, in a prefix of the
-# test's own: a portable run writes no file and no registry key; a silent
-# install puts the program, its Start-menu entry and its Apps & features
-# entry in place (the uninstaller's resources in Chinese, as the
-# installer's), the entry starts it, and a silent uninstall takes all of it
-# away again.
+# test's own: a portable run writes no file and no registry key; a folder
+# with a character Windows forbids is refused, silently and on the folder
+# page, with nothing changed; a silent install puts the program, its
+# Start-menu entry and its Apps & features entry in place (the
+# uninstaller's resources in Chinese, as the installer's), the entry starts
+# it, and the entry's silent uninstall command, run as written, takes all
+# of it away again and exits 0, as uninstall.exe /S run as it is does in
+# its own time; an install and an uninstall through their
+# pages, each page naming the version in Chinese with no English text.
 #   install_test.sh BUILD_WIN DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -39,7 +43,52 @@ snapshot after-portable
 diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable run left something behind"
 echo "ok: a portable run leaves no file or registry key"
 
+# Setup or the uninstaller through its pages, into $dir/NAME.txt, its
+# exit code in $status (wine.sh).
+through_pages() {
+  local name=$1
+  shift
+  wine_pages "$build" "$dir/$name.txt" "$@"
+  status=$wine_status
+}
+# Each page of $dir/NAME.txt names Kelvane VERSION and shows no English:
+# only paths, the program's name and the units of sizes have Latin letters.
+in_chinese() {
+  grep -q '^page: ' "$dir/$1.txt" || fail "$1: no page read"
+  if grep '^page: ' "$dir/$1.txt" | grep -vF "Kelvane $version"; then fail "$1: a page without the version"; fi
+  local english
+  english=$(sed 's/^page: //; s/^box: //; s/[^ |]*\\[^ |]*//g; s/Kelvane//g; s/[0-9.]* [KMG]B//g; s/&[A-Z]//g' "$dir/$1.txt" |
+    { grep -oE '[A-Za-z]{2,}' || true; } | sort -u | tr '\n' ' ')
+  [ -z "$english" ] || fail "$1: English on its pages: $english"
+}
+
 snapshot before-install
+# Refused before NSIS drops the colon a byte at a time, garbling the
+# Chinese after it: silently with a non-zero exit, and on the folder page
+# with a box in Chinese that leaves the user on the page.
+forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
+status=0
+wine_line "\"$(winepath -w "$setup")\" /S /D=$forbidden" || status=$?
+[ "$status" -ne 0 ] || fail "setup /S /D=$forbidden exits 0"
+snapshot after-refusal
+diff "$dir/before-install.txt" "$dir/after-refusal.txt" || fail "setup /S /D=$forbidden exits $status but changes the above"
+echo "ok: setup /S /D=$forbidden exits $status and changes nothing"
+setup_line="\"$(winepath -w "$setup")\""
+through_pages forbidden "$setup_line" ok "$forbidden"
+grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符“:”：' "$dir/forbidden.txt" ||
+  fail "no box names the forbidden character"
+[ "$(grep -c '^page: .*安装目录' "$dir/forbidden.txt")" = 2 ] || fail "the folder page is not shown again after the box"
+[ "$status" = 1 ] || fail "setup cancelled on the folder page exits $status"
+snapshot after-page-refusal
+diff "$dir/before-install.txt" "$dir/after-page-refusal.txt" || fail "a folder refused on the page changes the above"
+echo "ok: the folder page refuses $forbidden, and setup cancelled then changes nothing"
+# A control character, which the box names by its code.
+through_pages control "$setup_line" ok $'C:\\制表\tKelvane'
+grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符（控制字符 U+0009）：' "$dir/control.txt" ||
+  fail "no box names the tab"
+[ "$status" = 1 ] || fail "setup cancelled on the folder page exits $status"
+echo "ok: the folder page refuses a tab in the folder's name"
+
 wine "$setup" /S || fail "setup exits $?"
 wineserver -w
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Kelvane' -type d)
@@ -63,7 +112,11 @@ expect DisplayName REG_SZ Kelvane
 expect DisplayVersion REG_SZ "$version"
 expect Publisher REG_SZ 'Kelvane developers'
 expect DisplayIcon REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\kelvane\.exe,0'
-expect UninstallString REG_SZ '"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane\\uninstall\.exe"'
+# Both run the uninstaller in place, so that whoever runs them gets its
+# outcome.
+folder='C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane'
+expect UninstallString REG_SZ "\"$folder\\\\uninstall\\.exe\" _\\?=$folder"
+expect QuietUninstallString REG_SZ "\"$folder\\\\uninstall\\.exe\" /S _\\?=$folder"
 expect InstallLocation REG_SZ 'C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Kelvane'
 expect NoModify REG_DWORD 0x1
 expect NoRepair REG_DWORD 0x1
@@ -80,8 +133,10 @@ driver close
 wineserver -w
 echo "ok: the Start-menu entry starts Kelvane"
 
-# The uninstaller copies itself away and returns at once: wait for Wine.
-wine "$installed/uninstall.exe" /S
+# The entry's silent uninstall command, as written: its exit code is the
+# outcome.
+quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$dir/entry.txt")
+wine_line "$quiet" || fail "$quiet exits $?"
 wineserver -w
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed")"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
@@ -89,3 +144,30 @@ if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller left the Ap
 snapshot after-uninstall
 diff "$dir/before-install.txt" "$dir/after-uninstall.txt" || fail "install and uninstall left something behind"
 echo "ok: the uninstaller leaves nothing behind"
+
+# uninstall.exe run as it is, as by a double click: NSIS hands over to a
+# copy of it in Temp and returns at once, so wait for Wine; the copy
+# removes everything, its original too.
+wine "$setup" /S || fail "setup exits $?"
+wineserver -w
+wine "$installed/uninstall.exe" /S
+wineserver -w
+snapshot after-bare-uninstall
+diff "$dir/before-install.txt" "$dir/after-bare-uninstall.txt" || fail "uninstall.exe /S left something behind"
+echo "ok: uninstall.exe /S run as it is leaves nothing behind"
+
+# Through the pages, as a user: install, then uninstall by the entry's
+# command.
+through_pages install-pages "$setup_line" ok
+[ "$status" = 0 ] || fail "setup through its pages exits $status"
+[ -f "$installed/kelvane.exe" ] || fail "setup through its pages installed nothing"
+in_chinese install-pages
+echo "ok: setup's pages name Kelvane $version, in Chinese"
+uninstall=$(wine reg query "$key" /v UninstallString | tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
+through_pages uninstall-pages "$uninstall" ok
+[ "$status" = 0 ] || fail "$uninstall through its pages exits $status"
+in_chinese uninstall-pages
+wineserver -w
+snapshot after-pages
+diff "$dir/before-install.txt" "$dir/after-pages.txt" || fail "install and uninstall through the pages left something behind"
+echo "ok: the uninstaller's pages name Kelvane $version, in Chinese, and it leaves nothing behind"

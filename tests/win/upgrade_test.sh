@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# An upgrade and an uninstall under Wine as a user meets them, in a prefix
-# of the test's own. This build's setup installs into a folder whose name
-# has spaces and Chinese characters, and the program runs from there. The
-# next release (this tree made the next one by tests/support/next_release.sh
-# and built in the test's folder) then refuses to install, silently, with a
-# non-zero exit and nothing changed, while Kelvane runs and while another
-# program holds LICENSE.txt open; with both ended it replaces the program
-# in the same folder, with one Apps & features entry and no second copy.
-# Uninstall refuses the same two ways, and then leaves nothing behind.
+# An upgrade and an uninstall under Wine as a user and a deployment script
+# meet them, in a prefix of the test's own. This build's setup installs
+# into a folder whose name has spaces and Chinese characters, and the
+# program runs from there. The next release (this tree made the next one by
+# tests/support/next_release.sh and built in the test's folder) then
+# refuses to install, silently, with a non-zero exit and nothing changed,
+# while Kelvane runs and while another program holds LICENSE.txt open; with
+# both ended it replaces the program in the same folder, with one Apps &
+# features entry and no second copy. This build's setup then refuses to
+# replace the newer release: silently with exit code 3, and through its
+# pages when told no, naming both versions. The entry's silent uninstall
+# command, run as written, refuses the same two ways as setup with a
+# non-zero exit and nothing changed. The next release given another folder
+# asks first on its folder page, and silently moves the install there,
+# leaving nothing in the old one; a copy of that
+# folder elsewhere uninstalls itself without touching the install's entry
+# or shortcut; and the entry's command then leaves nothing behind.
 #   upgrade_test.sh BUILD_WIN SOURCE_DIR DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -30,6 +38,7 @@ echo "building $new_version (\"$new_title\") in $dir/release"
 "$dir/release/scripts/build-windows" -DBUILD_TESTING=OFF >"$dir/release.log" 2>&1 ||
   { tail -n 30 "$dir/release.log"; fail "the next release does not build"; }
 old_setup=$(ls "$build"/kelvane-*-setup.exe)
+old_version=$(basename "$old_setup" | sed 's/^kelvane-\(.*\)-setup\.exe$/\1/')
 new_setup=$dir/release/build-win/kelvane-$new_version-setup.exe
 old_program=$build/win/kelvane.exe
 new_program=$dir/release/build-win/win/kelvane.exe
@@ -40,11 +49,11 @@ installed=$WINEPREFIX/drive_c/Program\ Files/声学\ 工具/Kelvane
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane'
 driver() { (cd "$build/tests/win" && wine ./driver.exe "$@"); }
 
-# Runs the command LINE in the folder DIR as cmd takes it, so that /D= and
-# _?=, which NSIS reads to the end of the line unquoted, get the folder's
-# name whole. cmd waits for the program and exits with its exit code.
+# Runs the command LINE in the folder DIR as cmd takes it (wine.sh), so
+# that /D= and _?=, which NSIS reads to the end of the line unquoted, get
+# the folder's name whole.
 run() {
-  wine cmd /c "cd /d $(winepath -w "$1") && $2"
+  wine_line "cd /d $(winepath -w "$1") && $2"
 }
 
 # What the prefix holds, to compare (wine.sh). The caller waits for what
@@ -76,14 +85,13 @@ release() {
   wait "$holder"
 }
 
-# The uninstaller copies itself out of the folder and runs the copy with
-# _?=FOLDER, which returns at once: run such a copy here, to see its exit
-# code.
+# The entry's silent uninstall command, as written in the registry.
 uninstall() {
-  rm -rf "$dir/uninstaller"
-  mkdir "$dir/uninstaller"
-  cp "$installed/uninstall.exe" "$dir/uninstaller/"
-  run "$dir/uninstaller" "uninstall.exe /S _?=$folder"
+  local quiet
+  quiet=$(wine reg query "$key" /v QuietUninstallString | iconv -f GBK -t UTF-8 | tr -d '\r' |
+    sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+  [ -n "$quiet" ] || fail "the entry has no QuietUninstallString"
+  wine_line "$quiet"
 }
 
 # Runs WHAT (setup or uninstall) and expects a non-zero exit and the state
@@ -97,6 +105,7 @@ refused() {
   echo "ok: $1 $2 exits $status and changes nothing"
 }
 setup() { run "$(dirname "$new_setup")" "$(basename "$new_setup") /S"; }
+old_setup() { run "$build" "$(basename "$old_setup") /S"; }
 
 wineserver -w
 snapshot clean
@@ -126,11 +135,30 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | i
 wine reg query "$key" | iconv -f GBK -t UTF-8 | tr -d '\r' >"$dir/entry.txt"
 size=$(cd "$installed" && cat kelvane.exe LICENSE.txt uninstall.exe | wc -c)
 for expected in "DisplayVersion REG_SZ $new_version" "InstallLocation REG_SZ $folder" \
-  "UninstallString REG_SZ \"$folder\\uninstall.exe\"" "EstimatedSize REG_DWORD $(printf '0x%x' $(((size + 1023) / 1024)))"; do
+  "UninstallString REG_SZ \"$folder\\uninstall.exe\" _?=$folder" \
+  "QuietUninstallString REG_SZ \"$folder\\uninstall.exe\" /S _?=$folder" "EstimatedSize REG_DWORD $(printf '0x%x' $(((size + 1023) / 1024)))"; do
   read -r name type value <<<"$expected"
   grep -qxF "    $name    $type    $value" "$dir/entry.txt" || fail "the entry lacks $name = $value: $(cat "$dir/entry.txt")"
 done
 echo "ok: the upgrade replaces the program in $folder, with one entry for $new_version"
+
+wineserver -w
+snapshot upgraded
+status=0
+old_setup || status=$?
+[ "$status" = 3 ] || fail "$old_version's setup /S over $new_version exits $status, not 3"
+snapshot after
+diff "$dir/upgraded.txt" "$dir/after.txt" || fail "$old_version's setup /S over $new_version changes the above"
+echo "ok: $old_version's setup /S over $new_version exits 3 and changes nothing"
+wine_pages "$build" "$dir/downgrade.txt" "\"$(winepath -w "$old_setup")\"" no
+grep -qxF "box: Kelvane $old_version 安装 | 是(&Y) | 否(&N) | 已安装的 Kelvane $new_version 比本安装程序的 $old_version 新。" \
+  "$dir/downgrade.txt" || fail "$old_version's setup does not ask, naming both versions"
+grep -qxF "要用 $old_version 替换 $new_version 吗？" "$dir/downgrade.txt" || fail "$old_version's setup does not ask to replace"
+[ "$wine_status" = 3 ] || fail "$old_version's setup told no exits $wine_status, not 3"
+wineserver -w
+snapshot after
+diff "$dir/upgraded.txt" "$dir/after.txt" || fail "$old_version's setup told no changes the above"
+echo "ok: $old_version's setup asks before replacing $new_version, and told no exits 3 and changes nothing"
 
 wine "$installed/kelvane.exe" &
 program=$!
@@ -143,10 +171,48 @@ hold LICENSE.txt
 refused uninstall "while another program holds LICENSE.txt" new
 release
 
+# One install at a time: given another folder, the next release moves the
+# install there, the old folder and those the first install made removed.
+other='C:\Users\Public\其他 位置\Kelvane'
+moved=$WINEPREFIX/drive_c/users/Public/其他\ 位置/Kelvane
+snapshot before-move
+# On the folder page it asks first, naming both folders; told no, the user
+# is back on the page, and cancelling changes nothing.
+wine_pages "$build" "$dir/move.txt" "\"$(winepath -w "$new_setup")\"" no "$other"
+grep -qxF "box: Kelvane $new_version 安装 | 是(&Y) | 否(&N) | Kelvane $new_version 已安装在：" "$dir/move.txt" &&
+  grep -qxF "$folder" "$dir/move.txt" && grep -qxF "安装到 $other 会先把它从那里移除。要继续吗？" "$dir/move.txt" ||
+  fail "the folder page does not ask before moving the install"
+[ "$wine_status" = 1 ] || fail "setup cancelled after no to the move exits $wine_status"
+wineserver -w
+snapshot after
+diff "$dir/before-move.txt" "$dir/after.txt" || fail "setup told no to the move changes the above"
+echo "ok: the folder page asks before moving the install, and told no changes nothing"
+run "$(dirname "$new_setup")" "$(basename "$new_setup") /S /D=$other" || fail "the move exits $?"
+wineserver -w
+[ ! -e "$WINEPREFIX/drive_c/Program Files/声学 工具" ] || fail "the move leaves $(find "$installed/../..")"
+copies=$(find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -iname kelvane.exe -print)
+[ "$copies" = "$moved/kelvane.exe" ] || fail "the move leaves these programs: $copies"
+wine reg query "$key" | iconv -f GBK -t UTF-8 | tr -d '\r' >"$dir/entry.txt"
+grep -qxF "    InstallLocation    REG_SZ    $other" "$dir/entry.txt" || fail "the entry after the move: $(cat "$dir/entry.txt")"
+echo "ok: the next release given $other moves the install there, whole"
+
+# A copy of the folder elsewhere is no install of its own: its uninstaller
+# removes the copy and leaves the entry and the shortcut, which are the
+# install's.
+snapshot moved
+mkdir -p "$WINEPREFIX/drive_c/副本"
+cp -a "$moved" "$WINEPREFIX/drive_c/副本/"
+wine_line '"C:\副本\Kelvane\uninstall.exe" /S _?=C:\副本\Kelvane' || fail "the copy's uninstaller exits $?"
+wineserver -w
+rmdir "$WINEPREFIX/drive_c/副本" || fail "the copy's uninstaller leaves $(ls -A "$WINEPREFIX/drive_c/副本")"
+snapshot after
+diff "$dir/moved.txt" "$dir/after.txt" || fail "the copy's uninstaller changes the above"
+echo "ok: a copy's uninstaller removes the copy alone"
+
 uninstall || fail "the uninstall exits $?"
 wineserver -w
 snapshot uninstalled
-diff "$dir/clean.txt" "$dir/uninstalled.txt" || fail "install, upgrade and uninstall leave the above behind"
-echo "ok: the uninstall leaves nothing behind"
+diff "$dir/clean.txt" "$dir/uninstalled.txt" || fail "install, upgrade, move and uninstall leave the above behind"
+echo "ok: the entry's silent uninstall command exits 0 and leaves nothing behind"
 
 # Passed: wine.sh's cleanup removes the prefix and the release's build.

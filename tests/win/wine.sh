@@ -35,17 +35,46 @@ wine_cleanup() {
 
 # wine_snapshot FILE: the user's registry and the files outside C:\windows,
 # with their sums, written to FILE to compare with another. The uninstaller
-# runs from a copy of itself in a folder of Temp, which Windows removes at
-# its next start: that folder is left out. The caller waits for what it
+# leaves a copy of itself in a folder of Temp (~nsuKelvane.tmp, or NSIS's
+# own copy in a ~nsu….tmp), which the next uninstall or a clean-up of Temp
+# removes: those folders are left out. The caller waits for what it
 # started (wineserver -w, where nothing of the test's is to go on running).
 wine_snapshot() {
   wine regedit /E "$1.reg" 'HKEY_CURRENT_USER'
   {
-    iconv -f UTF-16LE -t UTF-8 "$1.reg" | tr -d '\r' | grep -v '^#time='
+    # Without the volatile keys Wine's user32 writes for itself when the
+    # first window of a wineserver's life opens.
+    iconv -f UTF-16LE -t UTF-8 "$1.reg" | tr -d '\r' | grep -v '^#time=' |
+      awk '/^\[/ { skip = /\\Software\\Wine\\Temporary System Parameters/ } !skip'
     cd "$WINEPREFIX/drive_c"
     find . -path ./windows -prune -o -print | sort
     find . -path ./windows -prune -o -type f -print0 | sort -z | xargs -0 -r sha256sum
   } | grep -v '/Temp/~nsu[^/]*\.tmp' >"$1"
+}
+
+# wine_line LINE: runs the command LINE as cmd runs a line of a batch file,
+# so that a quoted program's name and /D= or _?=, which NSIS reads to the
+# end of the line unquoted, get through whole, as the registry's uninstall
+# commands are written. cmd waits for the program and exits with its exit
+# code.
+wine_line() {
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" | iconv -f UTF-8 -t GBK >"$_wine_dir/line.bat"
+  wine cmd /c "$(winepath -w "$_wine_dir/line.bat")"
+}
+
+# wine_pages BUILD_WIN FILE LINE ARGUMENTS...: runs the command LINE (setup
+# or an uninstaller) through its pages as the build's reader answers them
+# (reader pages ARGUMENTS...), what it read into FILE; its exit code in
+# wine_status.
+wine_pages() {
+  local build=$1 file=$2 line=$3
+  shift 3
+  wine_line "$line" &
+  local program=$!
+  (cd "$build/tests/win" && wine ./reader.exe pages "$@") | tr -d '\r' >"$file"
+  wine_status=0
+  wait "$program" || wine_status=$?
+  cat "$file"
 }
 
 # A REG_MULTI_SZ of one string, as a .reg file writes it.

@@ -8,6 +8,7 @@
 #   wine_test.sh BUILD_WIN DIR box LANG LANGID        the message box in a language
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
 #   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
+#   wine_test.sh BUILD_WIN DIR reader                 every control as MSAA tells it
 set -euo pipefail
 build=$(realpath "$1")
 dir=$2
@@ -55,6 +56,9 @@ case $kind in
     ;;
   memory)
     driver memory || status=1
+    ;;
+  reader)
+    (cd "$build/tests/win" && wine ./reader.exe panels) || status=1
     ;;
   screenshot)
     # The window alone, cropped from the screen, with a worked example.
