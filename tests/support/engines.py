@@ -11,11 +11,8 @@ ENGINE = os.environ.get("KELVANE_ENGINE", "chromium")
 #   permission, drag and drop, the browser's font size, the dark style,
 #   the accessibility tree);
 # - touch: a pointer that is a finger, the browser laid out for it and
-#   its taps touch events;
-# - button-keys: a key pressed on a focused button presses it (Firefox's
-#   BiDi keys reach a headless window that never has the focus: a field
-#   takes them, a button is not pressed).
-CAN = {"chromium": {"cdp", "touch", "button-keys"}, "firefox": {"touch"}, "webkit": {"button-keys"}}
+#   its taps touch events.
+CAN = {"chromium": {"cdp", "touch"}, "firefox": {"touch"}, "webkit": set()}
 if ENGINE not in CAN:
     raise SystemExit(f"KELVANE_ENGINE={ENGINE!r}: not one of {', '.join(CAN)}")
 
@@ -37,7 +34,9 @@ def browser(profile, size=(480, 800), touch=False):
         import webkit
         return webkit.browser(profile, size)
     import chromium
-    return chromium.browser(profile, f"{size[0]},{size[1]}")
+    driver = chromium.browser(profile, f"{size[0]},{size[1]}")
+    set_viewport(driver, *size)
+    return driver
 
 
 def set_viewport(driver, width, height):

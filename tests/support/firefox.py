@@ -39,9 +39,6 @@ PREFS = {
     "dom.events.asyncClipboard.clipboardItem": True,
     "dom.events.testing.asyncClipboard": True,
     "remote.prefs.recommended": True,
-    # A headless window is never the focused one: keys would reach an
-    # element but not activate it.
-    "focusmanager.testmode": True,
 }
 # Firefox's values for its pointer's capabilities: a finger is coarse, no hover.
 COARSE_POINTER = 0x01
@@ -136,7 +133,12 @@ class Firefox:
         self.lock = threading.Lock()
         self.script_timeout = 30
         self.command("session.new", {"capabilities": {"alwaysMatch": {"acceptInsecureCerts": True}}})
-        self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
+        # The window Firefox starts with never has the focus when headless:
+        # its fields take keys, but no focus event fires and no key presses
+        # a button. A window opened over BiDi has it.
+        first = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
+        self.context = self.command("browsingContext.create", {"type": "window"})["context"]
+        self.command("browsingContext.close", {"context": first})
         self.set_viewport(*size)
         self.switch_to = SwitchTo(self)
 

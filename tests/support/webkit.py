@@ -2,6 +2,7 @@
 iPhone: its MiniBrowser in automation mode under WebKitWebDriver, in a
 profile of its own, on the X display the test runs on (tests/support/
 with_xvfb.sh gives it one)."""
+import glob
 import os
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -10,7 +11,8 @@ from selenium.webdriver.remote.webelement import WebElement
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
 
-MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+# webkit2gtk-driver's browser, in the architecture's library folder.
+MINIBROWSER = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))), "MiniBrowser")
 
 
 # WebKit measures a box inside a zoomed element as if unzoomed (the

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""The touch layout, in Debian's Chromium, headless, as a phone: mobile
-emulation with a touch screen at 360x740 and 320x568, every tap a CDP touch
-event. Every calculator reached by one tap and calculated; every target,
+"""The touch layout as a phone shows it, at 360x740, 320x568 and two
+iPhones' 390x844 and 375x667, in an engine whose pointer can be a finger
+(tests/support/engines.py): Chromium, headless, with mobile emulation and
+a touch screen, every tap a CDP touch event; or Firefox, headless, told
+its pointer is a finger, every tap a BiDi touch action. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
 and Tab as in the window; the keyboard; the list pinned where it leaves
 room; few sizes of face at start; sizes following the browser's font
 size; no sideways scrolling with the browser's font at 150 % and 200 %;
-the dark style; and axe-core's rules, light and dark.
+the dark style; and axe-core's rules, light and dark (the browser's font
+and the dark style in Chromium only).
 
     touch_test.py SITE-DIR AXE-MIN-JS
 """
@@ -16,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from chromium import browser  # noqa: E402
+from engines import ENGINE, browser, can  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
 import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
@@ -167,16 +170,17 @@ def keyboard(d, what):
     d.switch_to.active_element.send_keys(Keys.ESCAPE)
 
 
-def pinned(d, what, expected):
+def pinned(d, what, expected, scrolls):
     # Upright, the list stays at the top where it leaves the panel room,
-    # so that a calculator is one tap away from the results too.
+    # so that a calculator is one tap away from the results too. On a tall
+    # enough screen the longest panel fits below it without scrolling.
     tap(d, by_id(d, "yu"))
     check(f"{what}: list pinned", d.execute_script(
         "return getComputedStyle(document.querySelector('.menubar')).position === 'sticky'"), expected)
     if not expected:
         return
-    check(f"{what}: Frame8 scrolls", d.execute_script(
-        "scrollTo(0, document.scrollingElement.scrollHeight); return scrollY > 0"), True)
+    check(f"{what}: Frame8 scrolls" if scrolls else f"{what}: Frame8 fits", d.execute_script(
+        "scrollTo(0, document.scrollingElement.scrollHeight); return scrollY > 0"), scrolls)
     check(f"{what}: every command in view at the bottom", d.execute_script(
         "return arguments[0].every(id => { const r = document.getElementById(id).getBoundingClientRect();"
         " return r.top >= 0 && r.bottom <= innerHeight; })", COMMANDS), True)
@@ -247,7 +251,11 @@ def faces_at_start(d, what):
 
 def accessible(d, what):
     check(f"{what}: axe at start", axe_violations(d, AXE_SOURCE), [])
-    tap(d, by_id(d, "Command4"))
+    # The first panel's button with its fields empty: a refusal's box.
+    tap(d, by_id(d, "SPLmax"))
+    type_into(d, "Text1(0)", "")
+    tap(d, by_id(d, "Command1"))
+    check(f"{what}: the box open", d.execute_script("return document.getElementById('box').open"), True)
     check(f"{what}: axe with the box open", axe_violations(d, AXE_SOURCE), [])
     tap(d, by_id(d, "box-ok"))
 
@@ -270,10 +278,12 @@ def dark(d, url, what):
 def main():
     with tempfile.TemporaryDirectory() as temp:
         server = Server(SITE)
-        # The list takes a third of a 360x740 screen, over half of a 320x568.
-        for width, height, pin in ((360, 740, True), (320, 568, False)):
-            what = f"{width}x{height}"
-            driver = browser(os.path.join(temp, what))
+        # The list takes a third of a 360x740 screen, over half of a 320x568;
+        # and two iPhones'.
+        for width, height, pin, scrolls in ((360, 740, True, True), (320, 568, False, True), (390, 844, True, False),
+                                            (375, 667, True, True)):
+            what = f"{width}x{height} in {ENGINE}"
+            driver = browser(os.path.join(temp, what), touch=True)
             try:
                 driver.set_script_timeout(30)
                 emulate_phone(driver, width, height)
@@ -284,9 +294,12 @@ def main():
                 accessible(driver, what)
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
-                pinned(driver, what, pin)
-                large_fonts(driver, server.url, what, width)
-                dark(driver, server.url, what)
+                pinned(driver, what, pin, scrolls)
+                # The browser's font size and the dark style are set through
+                # Chromium's DevTools protocol.
+                if can("cdp"):
+                    large_fonts(driver, server.url, what, width)
+                    dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)
             finally:
                 driver.quit()

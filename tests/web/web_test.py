@@ -163,11 +163,8 @@ def reset_echo_keys(page):
     page.box()
     check("echo hidden after a refusal", page.by_id("Label6").is_displayed(), False)
     page.type("Text4", "1000.25")
-    if can("button-keys"):
-        page.by_id("Command2").send_keys(Keys.ENTER)
-    else:
-        page.by_id("Command2").click()
-    check("Return on the button" if can("button-keys") else "the button clicked", page.text("Label5"), "30dB")
+    page.by_id("Command2").send_keys(Keys.ENTER)
+    check("Return on the button", page.text("Label5"), "30dB")
     echo = page.d.execute_script(
         "const e = document.getElementById('Label6');"
         "return [e.textContent, e.scrollWidth <= e.clientWidth, parseFloat(e.style.fontSize), e.hidden]")
