@@ -106,6 +106,19 @@ def cached_files(driver):
         "})().then(done, (e) => done(String(e)));")
 
 
+def put_cache(driver, name, path):
+    """A cache `name` holding one response for path, as a worker of another release might leave it."""
+    driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "caches.open(arguments[0]).then((c) => c.put(arguments[1], new Response('kept')))"
+        ".then(() => done(true), (e) => done(String(e)));", name, path)
+
+
+def cache_names(driver):
+    return driver.execute_async_script(
+        "const done = arguments[arguments.length - 1]; caches.keys().then((k) => done(k.sort()));")
+
+
 def delete_kelvanes_cache(driver):
     """Deletes every cache holding a file of /tools/kelvane/; gives their number."""
     return driver.execute_async_script(
@@ -153,12 +166,20 @@ def main():
             driver.quit()
             host.stop()
 
-        # A browser that has only ever visited Kelvane.
+        # A browser that has only ever visited Kelvane, and another site
+        # on the host, which left caches named as an earlier release of
+        # Kelvane named its cache, one of Kelvane's folder, one of its own:
+        # Kelvane's worker deletes only the first.
         host = Nginx(root, folder, host.port)
         driver = browser(os.path.join(temp, "another profile"))
         try:
             driver.set_script_timeout(30)
+            driver.get(host.url + "none.html")
+            put_cache(driver, "kelvane-1.0-0000000000000000", "/" + KELVANE + "kelvane.js")
+            put_cache(driver, "kelvane-of-another-site", "/index.html")
             visit(driver, host.url + KELVANE, "Kelvane")
+            check("caches of another release's names", [n for n in cache_names(driver) if " " not in n],
+                  ["kelvane-of-another-site"])
             files = cached_files(driver)
             check("Kelvane's cache deleted", [len(files) >= 7, delete_kelvanes_cache(driver), cached_files(driver)],
                   [True, 1, []])
