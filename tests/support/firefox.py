@@ -252,13 +252,11 @@ class Firefox:
         self.set_viewport(width, height)
 
     def quit(self):
-        try:
-            self.command("session.end", {})
-        except Exception:  # noqa: BLE001 - the browser may be gone already
-            pass
+        # Closing the browser ends the session too; ending the session
+        # first would leave the browser running.
         try:
             self.command("browser.close", {})
-        except Exception:  # noqa: BLE001
+        except Exception:  # noqa: BLE001 - the browser may be gone already
             pass
         try:
             self.socket.close()

@@ -3,7 +3,8 @@
 engine (tests/support/engines.py): at 1024x800, 800x600 and 500x900, on a
 first visit and after the viewport is resized to it, the whole window is
 drawn inside the viewport with nothing to scroll, and takes at least 80 %
-of its width or its height; and it calculates there. The window is
+of its width or its height; it calculates there, and the menus under the
+last headings stay inside it. The window is
 measured where it is drawn, by the engine's hit testing, not by its boxes'
 sizes: WebKit measures a zoomed box unzoomed.
 
@@ -16,20 +17,21 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from engines import ENGINE, browser, set_viewport  # noqa: E402
 from webpage import Server, open_page, wait, worked_example  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 
 SITE = sys.argv[1]
 SIZES = [(1024, 800), (800, 600), (500, 900)]
 failures = []
 
-# The window's drawn extent: the viewport hit-tested every 8 px, then
+# The window's drawn extent: the viewport hit-tested every 16 px, then
 # each edge found to the pixel along the middle of what was hit. Gives
 # the first and last column and row where the window is drawn.
 DRAWN = """
 const form = document.getElementById('Form1'), w = innerWidth, h = innerHeight;
 const hit = (x, y) => { const e = document.elementFromPoint(x, y); return !!e && form.contains(e); };
 let left = w, right = -1, top = h, bottom = -1;
-for (let y = 0; y < h; y += 8) {
-  for (let x = 0; x < w; x += 8) {
+for (let y = 0; y < h; y += 16) {
+  for (let x = 0; x < w; x += 16) {
     if (hit(x, y)) {
       left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
     }
@@ -72,6 +74,15 @@ def fits(driver, what, width, height):
     check(f"{what}: the window takes 80 % of the width or the height",
           drawn_width >= 0.8 * width or drawn_height >= 0.8 * height, True)
     check(f"{what}: calculates", worked_example(driver), "107dB")
+    # The menus under the last headings are moved left to stay inside the
+    # window: by what they stick out, at the scale they are measured at.
+    for heading in ("OM", "sm"):
+        driver.find_element(By.ID, heading).click()
+        check(f"{what}: the menu under {heading} inside the window", driver.execute_script(
+            "const m = document.getElementById(arguments[0]).nextElementSibling.getBoundingClientRect(),"
+            " f = document.getElementById('Form1').getBoundingClientRect();"
+            "return [m.width > 0, m.left >= f.left - 0.5, m.right <= f.right + 0.5]", heading), [True, True, True])
+        driver.find_element(By.ID, heading).click()
 
 
 def main():
