@@ -29,17 +29,28 @@
     return Math.min(2, (room.clientWidth - 2 * margin) / width, (room.clientHeight - 2 * margin) / height);
   }
 
+  // How many of the pixels the window's boxes are measured in make one of
+  // its own: the client's measured width over the width the tables give
+  // it. Not the zoom itself: Chromium and Firefox measure a zoomed box
+  // zoomed, WebKit measures it as if unzoomed.
+  function measuredScale() {
+    const client = form.querySelector('.client');
+    const width = parseFloat(client?.style.width);
+    const measured = client?.getBoundingClientRect().width;
+    return width > 0 && measured > 0 ? measured / width : parseFloat(form.style.zoom) || 1;
+  }
+
   // The whole window scaled to the screen; not in the touch layout, which
-  // is laid out for the screen. The window's own size is its zoomed size
-  // over its zoom.
+  // is laid out for the screen. The window's own size is its measured
+  // size over the scale it is measured at.
   function fit() {
     if (coarse.matches) {
       form.style.zoom = '';
       return;
     }
-    const zoom = parseFloat(form.style.zoom) || 1;
+    const scale = measuredScale();
     const rect = form.getBoundingClientRect();
-    form.style.zoom = String(zoomToFit(rect.width / zoom, rect.height / zoom, frame().margin));
+    form.style.zoom = String(zoomToFit(rect.width / scale, rect.height / scale, frame().margin));
   }
 
   const pending = [];
@@ -62,6 +73,7 @@
 
   window.kelvaneEarly = {
     fit,
+    measuredScale,
     // The presses so far, in order; from now on the module answers them.
     takePending() {
       document.removeEventListener('click', keep, true);
@@ -92,9 +104,10 @@
     form.style.zoom = String(zoom);
     const outer = form.getBoundingClientRect();
     const inner = client.getBoundingClientRect();
-    const slack = 3 * Math.max(1, zoom);
-    if (Math.abs(outer.width - inner.width - around.width * zoom) > slack
-        || Math.abs(outer.height - inner.height - around.height * zoom) > slack) fit();
+    const scale = inner.width / width;
+    const slack = 3 * Math.max(1, scale);
+    if (Math.abs(outer.width - inner.width - around.width * scale) > slack
+        || Math.abs(outer.height - inner.height - around.height * scale) > slack) fit();
   }
 
   fitUnlaidOut();

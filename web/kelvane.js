@@ -266,7 +266,7 @@ function bindMenu(heading) {
     // A menu under a heading near the right edge stays inside the window.
     menu.style.left = '0px';
     const over = menu.getBoundingClientRect().right - form.getBoundingClientRect().right;
-    if (over > 0) menu.style.left = `${-over / (parseFloat(form.style.zoom) || 1)}px`;
+    if (over > 0) menu.style.left = `${-over / window.kelvaneEarly.measuredScale()}px`;
     if (focusFirst) menu.querySelector('button').focus();
   };
   button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));

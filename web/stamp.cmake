@@ -28,9 +28,9 @@ string(SHA256 site "${sums}")
 string(SUBSTRING ${site} 0 16 site)
 
 file(READ ${TEMPLATE} worker)
-string(REGEX REPLACE "(const CACHE = 'kelvane-[^']*-)[0-9a-z]+';" "\\1${site}';" stamped "${worker}")
+string(REGEX REPLACE "(const RELEASE = 'kelvane-[^']*-)[0-9a-z]+';" "\\1${site}';" stamped "${worker}")
 if(stamped STREQUAL worker AND NOT worker MATCHES "-${site}';")
-  message(FATAL_ERROR "stamp.cmake: no cache name to stamp in ${TEMPLATE}")
+  message(FATAL_ERROR "stamp.cmake: no release to stamp in ${TEMPLATE}")
 endif()
 
 # The worker caches a copy of a file, from the browser's HTTP cache or the

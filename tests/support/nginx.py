@@ -44,7 +44,9 @@ def free_port():
 
 
 class Nginx:
-    def __init__(self, root, folder):
+    def __init__(self, root, folder, port=None):
+        """Serves root; on port when given (a host started again at the
+        same address, the same origin to a browser), else on a free one."""
         self.folder = folder
         os.makedirs(os.path.join(folder, "temp"), exist_ok=True)
         binary = os.environ.get("NGINX") or shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin")
@@ -52,8 +54,8 @@ class Nginx:
         # not read the test's folders: they run as the test does.
         user = f"user {pwd.getpwuid(os.geteuid()).pw_name};" if os.geteuid() == 0 else ""
         # A free port may be taken before nginx binds it: try another.
-        for _ in range(5):
-            self.port = free_port()
+        for _ in range(1 if port else 5):
+            self.port = port or free_port()
             config = os.path.join(folder, "nginx.conf")
             with open(config, "w", encoding="utf-8") as f:
                 f.write(CONFIG.format(folder=folder, root=os.path.abspath(root), port=self.port, user=user))

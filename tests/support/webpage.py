@@ -6,6 +6,7 @@ import http.server
 import threading
 import time
 
+from engines import can, set_viewport
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -83,7 +84,12 @@ def worked_example(driver):
 
 def emulate_phone(driver, width, height, touch=True):
     """A phone's screen of width x height CSS px (its page laid out as a
-    phone's browser lays it out), with a touch screen when `touch`."""
+    phone's browser lays it out), with a touch screen when `touch`. In
+    Firefox the viewport only: whether its pointer is a finger is set as
+    it starts (engines.browser)."""
+    if not can("cdp"):
+        set_viewport(driver, width, height)
+        return
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
@@ -92,6 +98,9 @@ def emulate_phone(driver, width, height, touch=True):
 def tap(driver, element):
     """A finger's tap in the middle of element, as the touch screen reports it."""
     driver.execute_script("arguments[0].scrollIntoView({block: 'nearest', inline: 'nearest'})", element)
+    if not can("cdp"):
+        driver.pointer(element, "touch")
+        return
     x, y = driver.execute_script(
         "const r = arguments[0].getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]", element)
     for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):

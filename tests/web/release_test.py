@@ -33,7 +33,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from chromium import browser  # noqa: E402
+from engines import ENGINE, browser, can  # noqa: E402
 from nginx import Nginx  # noqa: E402
 from webpage import open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -56,7 +56,7 @@ class Release:
         with zipfile.ZipFile(archive) as z:
             self.files = {name: z.read(name) for name in z.namelist()}
         worker = self.files["sw.js"].decode()
-        self.cache = next(line.split("'")[1] for line in worker.splitlines() if line.startswith("const CACHE = "))
+        self.cache = next(line.split("'")[1] for line in worker.splitlines() if line.startswith("const RELEASE = "))
         listed = next(line for line in worker.splitlines() if line.startswith("const FILES = "))
         # What its worker caches, as the cache holds it: the page as "/".
         self.cached = {
@@ -122,16 +122,18 @@ def check_served(host, release, what):
 
 
 def caches(driver):
-    """Every cached file as "CACHE PATH": the SHA-256 of its body."""
+    """Every cached file as "RELEASE PATH": the SHA-256 of its body. A
+    cache is named after its release and the site's folder."""
     return driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
         "(async () => {"
-        "  const found = {};"
+        "  const found = {}, folder = ' ' + new URL('./', location.href).href;"
         "  for (const name of await caches.keys()) {"
         "    const cache = await caches.open(name);"
+        "    const release = name.endsWith(folder) ? name.slice(0, -folder.length) : `${name} (not named after${folder})`;"
         "    for (const request of await cache.keys()) {"
         "      const body = await (await cache.match(request)).arrayBuffer();"
-        "      found[name + ' ' + new URL(request.url).pathname] = [...new Uint8Array("
+        "      found[release + ' ' + new URL(request.url).pathname] = [...new Uint8Array("
         "        await crypto.subtle.digest('SHA-256', body))].map(b => b.toString(16).padStart(2, '0')).join('');"
         "    }"
         "  }"

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""The touch layout, in Debian's Chromium, headless, as a phone: mobile
-emulation with a touch screen at 360x740 and 320x568, every tap a CDP touch
-event. Every calculator reached by one tap and calculated; every target,
+"""The touch layout as a phone shows it, at 360x740, 320x568 and two
+iPhones' 390x844 and 375x667, in an engine whose pointer can be a finger
+(tests/support/engines.py): Chromium, headless, with mobile emulation and
+a touch screen, every tap a CDP touch event; or Firefox, headless, told
+its pointer is a finger, every tap a BiDi touch action. Every calculator reached by one tap and calculated; every target,
 field, button and the box's button measured against 48 px; the panel in
 one column in table order; the keypad; the refusal, reset, echo, Return
 and Tab as in the window; the keyboard; the list pinned where it leaves
 room, with these calculators and with more; few sizes of face at start; sizes following the browser's font
 size; no sideways scrolling with the browser's font at 150 % and 200 %;
-the dark style; and axe-core's rules, light and dark.
+the dark style; and axe-core's rules, light and dark (the browser's font
+and the dark style in Chromium only).
 
     touch_test.py SITE-DIR AXE-MIN-JS
 """
@@ -17,7 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from chromium import browser  # noqa: E402
+from engines import ENGINE, browser, can  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap  # noqa: E402
 import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
@@ -94,10 +97,8 @@ def calculators(d, what):
             " b.getBoundingClientRect().height]",
             button)
         check(f"{what}: {button} across the panel, 48 px high", full[0] >= full[1] - 1 and full[2] >= 48, True)
-    # Held to the screen's width: a phone's browser widens innerWidth to
-    # whatever it lays out.
     check(f"{what}: no sideways scrolling", d.execute_script(
-        "return document.scrollingElement.scrollWidth <= screen.width"), True)
+        f"return document.scrollingElement.scrollWidth <= {VISIBLE_WIDTH}"), True)
 
 
 def window_rules(d, what):
@@ -164,16 +165,17 @@ def keyboard(d, what):
     d.switch_to.active_element.send_keys(Keys.ESCAPE)
 
 
-def pinned(d, what, expected):
+def pinned(d, what, expected, scrolls):
     # Upright, the list stays at the top where it leaves the panel room,
-    # so that a calculator is one tap away from the results too.
+    # so that a calculator is one tap away from the results too. On a tall
+    # enough screen the longest panel fits below it without scrolling.
     tap(d, by_id(d, "yu"))
     check(f"{what}: list pinned", d.execute_script(
         "return getComputedStyle(document.querySelector('.menubar')).position === 'sticky'"), expected)
     if not expected:
         return
-    check(f"{what}: Frame8 scrolls", d.execute_script(
-        "scrollTo(0, document.scrollingElement.scrollHeight); return scrollY > 0"), True)
+    check(f"{what}: Frame8 scrolls" if scrolls else f"{what}: Frame8 fits", d.execute_script(
+        "scrollTo(0, document.scrollingElement.scrollHeight); return scrollY > 0"), scrolls)
     check(f"{what}: every command in view at the bottom", d.execute_script(
         "return arguments[0].every(id => { const r = document.getElementById(id).getBoundingClientRect();"
         " return r.top >= 0 && r.bottom <= innerHeight; })", COMMANDS), True)
@@ -208,6 +210,12 @@ return [...document.querySelectorAll('.menu button')].map(b => b.id);
 """
 
 
+# The width the user sees: a phone's browser (Chromium's emulation too)
+# widens innerWidth to whatever it lays out, so the screen's; where only
+# the window is a phone's size (Firefox), the window's.
+VISIBLE_WIDTH = "Math.min(screen.width, innerWidth)"
+
+
 def many_commands(d, url, what):
     # However many calculators there are: with 8 and 10 the list is still
     # pinned within two fifths of the screen, every command whole, and the
@@ -223,8 +231,8 @@ def many_commands(d, url, what):
             "return [getComputedStyle(list).position, box.height <= 0.4 * innerHeight,"
             " arguments[0].filter(id => { const r = document.getElementById(id).getBoundingClientRect();"
             "  return r.left < box.left || r.right > box.right || r.top < box.top || r.bottom > box.bottom"
-            "   || r.width < 48 || r.height < 48 || r.right > screen.width; }),"
-            " document.scrollingElement.scrollWidth <= screen.width]", ids)
+            f"   || r.width < 48 || r.height < 48 || r.right > {VISIBLE_WIDTH}; }}),"
+            f" document.scrollingElement.scrollWidth <= {VISIBLE_WIDTH}]", ids)
         height = d.execute_script("return document.querySelector('.menubar').getBoundingClientRect().height")
         print(f"{at}: the list {height} px high of {d.execute_script('return innerHeight')}", flush=True)
         check(f"{at}: pinned, within two fifths, every command whole, no sideways scrolling", seen,
@@ -290,7 +298,11 @@ def faces_at_start(d, what):
 
 def accessible(d, what):
     check(f"{what}: axe at start", axe_violations(d, AXE_SOURCE), [])
-    tap(d, by_id(d, "Command4"))
+    # The first panel's button with its fields empty: a refusal's box.
+    tap(d, by_id(d, "SPLmax"))
+    type_into(d, "Text1(0)", "")
+    tap(d, by_id(d, "Command1"))
+    check(f"{what}: the box open", d.execute_script("return document.getElementById('box').open"), True)
     check(f"{what}: axe with the box open", axe_violations(d, AXE_SOURCE), [])
     tap(d, by_id(d, "box-ok"))
 
@@ -313,10 +325,12 @@ def dark(d, url, what):
 def main():
     with tempfile.TemporaryDirectory() as temp:
         server = Server(SITE)
-        # The list takes a third of a 360x740 screen, over half of a 320x568.
-        for width, height, pin in ((360, 740, True), (320, 568, False)):
-            what = f"{width}x{height}"
-            driver = browser(os.path.join(temp, what))
+        # The list takes a third of a 360x740 screen, over half of a 320x568;
+        # and two iPhones'.
+        for width, height, pin, scrolls in ((360, 740, True, True), (320, 568, False, True), (390, 844, True, False),
+                                            (375, 667, True, True)):
+            what = f"{width}x{height} in {ENGINE}"
+            driver = browser(os.path.join(temp, what), touch=True)
             try:
                 driver.set_script_timeout(30)
                 emulate_phone(driver, width, height)
@@ -327,11 +341,14 @@ def main():
                 accessible(driver, what)
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
-                pinned(driver, what, pin)
+                pinned(driver, what, pin, scrolls)
                 if pin:
                     many_commands(driver, server.url, what)
-                large_fonts(driver, server.url, what, width)
-                dark(driver, server.url, what)
+                # The browser's font size and the dark style are set through
+                # Chromium's DevTools protocol.
+                if can("cdp"):
+                    large_fonts(driver, server.url, what, width)
+                    dark(driver, server.url, what)
                 print(f"{what}: {len(failures)} failures so far", flush=True)
             finally:
                 driver.quit()

@@ -17,7 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from chromium import browser  # noqa: E402
+from engines import ENGINE, browser, can  # noqa: E402
 from webpage import Server, open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By
 
@@ -25,9 +25,10 @@ SITE, STAMP = sys.argv[1:3]
 CMAKE = os.environ.get("CMAKE", "cmake")
 
 
-def cache_name(site):
+def cache_name(site, url):
+    """The cache of the site's release served from url: named after both."""
     with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
-        return next(line.split("'")[1] for line in f if line.startswith("const CACHE = "))
+        return next(line.split("'")[1] for line in f if line.startswith("const RELEASE = ")) + " " + url
 
 
 def settled(driver, name):
@@ -54,8 +55,8 @@ def main():
     with tempfile.TemporaryDirectory() as temp:
         site = os.path.join(temp, "site")
         shutil.copytree(SITE, site)
-        old = cache_name(site)
         server = Server(site, max_age=86400)
+        old = cache_name(site, server.url)
         driver = browser(os.path.join(temp, "profile"))
         try:
             driver.set_script_timeout(10)
@@ -70,7 +71,7 @@ def main():
             with open(os.path.join(site, "kelvane.js"), "a", encoding="utf-8") as f:
                 f.write("window.kelvaneRelease = 2;\n")
             subprocess.run([CMAKE, f"-DSITE={site}", "-P", STAMP], check=True)
-            new = cache_name(site)
+            new = cache_name(site, server.url)
             check("a new cache name", new != old and new.startswith("kelvane-"), True)
 
             driver.switch_to.new_window("tab")

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""The web page in Debian's Chromium, headless, driven by WebDriver, served
-from 127.0.0.1 by this test: the window the page builds, each panel's
-success and refusal, the switching rule, the About box, the reset, the
-echo, Return, Tab; the module's answers byte for byte those of the native
-core; and the page after the server has gone.
+"""The web page in one browser engine (tests/support/engines.py: Chromium,
+Firefox or WebKit), driven by WebDriver, served from 127.0.0.1 by this
+test: the window the page builds, each panel's success and refusal, the
+switching rule, the About box, the reset, the echo, Return, Tab; digits
+and points typed as an input method types them; the module's answers
+byte for byte those of the native core; and the page after the server
+has gone. Pastes and drops in Chromium only.
 
     web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION [UNCACHED-FILE...]
 
@@ -16,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from chromium import browser  # noqa: E402
+from engines import ENGINE, browser, can  # noqa: E402
 from webpage import Server, wait  # noqa: E402
 import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
@@ -318,6 +320,29 @@ def pastes(page, url):
         answer_is(page, f"typing {key!r} into a full field", "70dB")
 
 
+# Typed as an input method types them, key by key: full-width digits and
+# point, and the ideographic full stop as the point. (The window's cases
+# set their texts in one go.)
+TYPED = [
+    # command, fields, button, result, what it shows
+    ("SPLmax", {"Text1(0)": "８７", "Text2": "１００"}, "Command1", "Label4", "107dB"),
+    ("SPLmax", {"Text1(0)": "８７。０", "Text2": "１００．０"}, "Command1", "Label4", "107dB"),
+    ("SPLDecay", {"Text3": "９０", "Text4": "１０。"}, "Command2", "Label5", "70dB"),
+    ("dBu", {"Text5": "０。７７５"}, "Command3", "Label7", "0dBu"),
+]
+
+
+def typed_forms(page):
+    for command, fields, button, result, shown in TYPED:
+        page.choose(command)
+        for field, text in fields.items():
+            page.type(field, text)
+        check(f"typed {list(fields.values())!r}: as typed",
+              [page.by_id(f).get_attribute("value") for f in fields], list(fields.values()))
+        page.by_id(button).click()
+        check(f"typed {list(fields.values())!r}", [page.box(), page.text(result)], [None, shown])
+
+
 def same_answers_as_native(page):
     cases = window_cases.cases(CASES)
     with open(OUTCOMES, encoding="utf-8") as f:
@@ -362,15 +387,19 @@ def offline(driver, server):
 
 
 def main():
+    print(f"in {ENGINE}")
     with tempfile.TemporaryDirectory() as profile:
         server = Server(SITE)
         driver = browser(profile)
         try:
-            for part in (start_state, switching, panels, reset_echo_keys, echoes, same_answers_as_native):
+            for part in (start_state, switching, panels, reset_echo_keys, echoes, typed_forms, same_answers_as_native):
                 part(Page(driver, server.url))
                 print(f"{part.__name__}: {len(failures)} failures so far")
-            pastes(Page(driver, server.url), server.url)
-            print(f"pastes: {len(failures)} failures so far")
+            # The clipboard's permission and a drop from another program
+            # are asked of Chromium's DevTools protocol.
+            if can("cdp"):
+                pastes(Page(driver, server.url), server.url)
+                print(f"pastes: {len(failures)} failures so far")
             offline(driver, server)
             print(f"offline: {len(failures)} failures so far")
         finally:
