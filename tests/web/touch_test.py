@@ -342,7 +342,9 @@ def main():
                 for part in (calculators, window_rules, keyboard, font_size):
                     part(driver, what)
                 pinned(driver, what, pin, scrolls)
-                if pin:
+                # More calculators stay pinned on a screen as tall as
+                # 360x740; on a shorter one the list gives way to the panel.
+                if pin and height >= 740:
                     many_commands(driver, server.url, what)
                 # The browser's font size and the dark style are set through
                 # Chromium's DevTools protocol.
