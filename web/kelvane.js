@@ -9,8 +9,14 @@ import {followPointer, touching} from './touch.js';
 // and the window it shows takes no input.
 let core;
 try {
-  const {default: createCore} = await import('./core.js');
-  core = await createCore();
+  const [{default: createCore}, compiled] = await Promise.all([import('./core.js'), window.kelvaneCore]);
+  if (!compiled) throw new Error('no WebAssembly');
+  core = await new Promise((resolve, reject) => {
+    createCore({instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then(receive, reject);
+      return {};
+    }}).then(resolve, reject);
+  });
 } catch (error) {
   const failure = document.getElementById('failure');
   failure.textContent = typeof WebAssembly === 'object'
@@ -241,6 +247,10 @@ document.addEventListener('focusin', (event) => {
   if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
 });
 
+// Zooming the window to the screen and showing a panel start before this
+// script (early.js).
+const {fit, show, takePending} = window.kelvaneEarly;
+
 // Every command but the About command shows a panel.
 function choose(command) {
   closeMenus();
@@ -248,11 +258,8 @@ function choose(command) {
     showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
     return;
   }
-  // The switching rule: show the chosen panel, hide the others, move the
-  // check mark; inputs and results stay as they are.
-  for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
-  for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
-  panels.get(command.panel).firstField.focus();
+  // The switching rule is early.js's, which follows it before the module is in.
+  show(byId(command.name));
 }
 
 function bindMenu(heading) {
@@ -337,8 +344,7 @@ document.addEventListener('keydown', (event) => {
   }
 });
 
-// Zooming the window to the screen starts before this script (early.js).
-const {fit, takePending} = window.kelvaneEarly;
+
 followPointer({form, menubar, headings, refit: fit});
 // The focus starts in the first field, unless someone has put it
 // elsewhere in the window while the module was loading.
