@@ -182,6 +182,10 @@ class DevTools:
         await self.send("Input.dispatchKeyEvent", type="keyDown", **down)
         await self.send("Input.dispatchKeyEvent", type="keyUp", **{k: v for k, v in down.items() if k != "text"})
 
+    async def type_in(self):
+        for key in [*TYPED[0], "Tab", *TYPED[1], "Enter"]:
+            await self.key(key)
+
     async def press(self, phone, at):
         """A finger's tap, or a click of the mouse's left button, at (x, y),
         sent without waiting for the page."""
@@ -221,8 +225,7 @@ async def answer(page, phone):
         await page.press(phone, await page.until(f"{FIRST_PAINT} && {heading}", "the command's heading"))
     await page.press(phone, await page.until(f"{FIRST_PAINT} && {MIDDLE.format(command)}", "the command"))
     await page.until(PANEL_SHOWN, "the command's panel")
-    for key in [*TYPED[0], "Tab", *TYPED[1], "Enter"]:
-        await page.key(key)
+    await page.type_in()
     paint = await page.value(FIRST_PAINT)
     answered = await page.value("window.benchAnswered")
     pressed = await page.value("window.benchPressed")
@@ -230,6 +233,18 @@ async def answer(page, phone):
     if shown[:len(TYPED)] != list(TYPED) or ANSWER not in shown:
         raise RuntimeError(f"the panel shows {shown}")
     return paint, answered, pressed
+
+
+async def steps_only(page, phone):
+    """The same steps on the static copy, which cannot answer: what they
+    take of themselves. A tap on the command as soon as the page is
+    painted (in the window a click on its heading, the menu staying shut),
+    then the keys at once: its first paint, and when Return is taken."""
+    command = f"document.getElementById({COMMAND!r})"
+    target = command if phone else f"{command}.closest('.heading').firstElementChild"
+    await page.press(phone, await page.until(f"{FIRST_PAINT} && {MIDDLE.format(target)}", "the command"))
+    await page.type_in()
+    return await page.value(FIRST_PAINT), None, await page.until("window.benchPressed", "Return")
 
 
 async def painted(page, phone):
@@ -256,7 +271,8 @@ def visit(url, measure, phone, rate):
         await page.call("Page.enable")
         await page.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
         await page.call("Page.navigate", url=url)
-        return await measure(page, phone)
+        with trio.fail_after(60):
+            return await measure(page, phone)
 
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile, WINDOW)
@@ -309,7 +325,7 @@ def main():
     for screen, phone in screens.items():
         for rate in RATES:
             for name, address in pages.items():
-                measure = answer if name in ("page", "other") else painted
+                measure = {"page": answer, "other": answer, "static copy": steps_only}.get(name, painted)
                 visits.append(((screen, rate, name), functools.partial(visit, address, measure, phone, rate)))
     transferred, ready, later, files = [], [], [], {}
 
@@ -348,8 +364,11 @@ def main():
             blank = [paint for paint, _, _ in results[where + ("blank page",)]]
             print(f"  {screen}" + (f" ({PHONE[0]}x{PHONE[1]}, touch)" if screens[screen] else f" ({WINDOW})")
                   + f", CPU x{rate}:")
+            steps = [pressed for _, _, pressed in results[where + ("static copy",)]]
             print(f"    static copy, first paint {statistics.median(static):6.1f} ms;"
                   f" blank page {statistics.median(blank):6.1f} ms")
+            print(f"    the steps alone, on the static copy: Return taken at {statistics.median(steps):6.1f} ms,"
+                  f" to its first paint {ratio(steps, static)}")
             for name in [n for n in pages if n in ("page", "other")]:
                 paint = [p for p, _, _ in results[where + (name,)]]
                 answered = [a for _, a, _ in results[where + (name,)]]

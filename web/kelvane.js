@@ -4,6 +4,11 @@
 // own, only how the desktop window behaves.
 import {followPointer, touching} from './touch.js';
 
+// The page is painted before this script runs, and may be tapped and typed
+// in already (early.js): between its steps it lets the browser take that
+// input first.
+const letInputIn = () => globalThis.scheduler?.yield?.() ?? new Promise((resolve) => setTimeout(resolve));
+
 // Without WebAssembly, or without core.wasm, nothing can be calculated:
 // the page says so in its own words, as the module's texts are out of reach,
 // and the window it shows takes no input.
@@ -26,6 +31,7 @@ try {
   document.getElementById('Form1').inert = true;
   throw error;
 }
+await letInputIn();
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 function utf8(text) {
@@ -223,6 +229,7 @@ function bindPanel(table) {
   return {panel, firstField: fields[0]};
 }
 
+await letInputIn();
 form.querySelector('.client').append(byId('panels').content);
 const panels = new Map(layout.panels.map((table) => [table.name, bindPanel(table)]));
 const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
@@ -345,6 +352,7 @@ document.addEventListener('keydown', (event) => {
 });
 
 
+await letInputIn();
 followPointer({form, menubar, headings, refit: fit});
 // The focus starts in the first field, unless someone has put it
 // elsewhere in the window while the module was loading.
