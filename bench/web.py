@@ -238,11 +238,15 @@ async def answer(page, phone):
 async def steps_only(page, phone):
     """The same steps on the static copy, which cannot answer: what they
     take of themselves. A tap on the command as soon as the page is
-    painted (in the window a click on its heading, the menu staying shut),
-    then the keys at once: its first paint, and when Return is taken."""
+    painted (in the window a click on its heading, the menu staying shut);
+    its panel does not come, so a tap on the first panel's first field
+    and the keys typed there: its first paint, and when Return is taken."""
     command = f"document.getElementById({COMMAND!r})"
     target = command if phone else f"{command}.closest('.heading').firstElementChild"
     await page.press(phone, await page.until(f"{FIRST_PAINT} && {MIDDLE.format(target)}", "the command"))
+    field = "document.querySelector('fieldset.panel input')"
+    await page.press(phone, await page.until(MIDDLE.format(field), "the first field"))
+    await page.until(f"document.activeElement === {field}", "the caret in the first field")
     await page.type_in()
     return await page.value(FIRST_PAINT), None, await page.until("window.benchPressed", "Return")
 

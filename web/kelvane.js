@@ -360,6 +360,13 @@ if (!form.contains(document.activeElement)) panels.get(layout.panels[0].name).fi
 // What was pressed before the module was ready, answered now.
 for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');
+// The browser compiles the module's code as it is first called: the first
+// calculation is made now, unseen, while the user may still be typing, so
+// that the first press is answered without that wait.
+setTimeout(() => {
+  const [first] = layout.panels;
+  runRaw(first.command, first.controls.filter(({kind}) => kind === 'field').map(() => '1'));
+});
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
 // Any part of a caption cut short copies as the whole caption, as in the
