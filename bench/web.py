@@ -57,9 +57,9 @@ COMMAND, TYPED, ANSWER = "v", ("100", "8"), "28.3V"
 BLANK = "<!doctype html><html lang=zh-CN><meta charset=utf-8><title>blank</title><p>空白页</p>".encode()
 sent = []
 
-# Put in every page before its own scripts: the time of the first frame
-# after one that shows the answer in an output, as the page's clock
-# gives it.
+# Put in every page before its own scripts: when Return is pressed, and
+# the time of the first frame after one that shows the answer in an
+# output, as the page's clock gives them.
 WATCH = """
 let answered;
 window.benchAnswered = new Promise((resolve) => { answered = resolve; });
@@ -151,12 +151,11 @@ class DevTools:
         asked = await self.send(method, **params)
         while asked not in self.answers:
             message = json.loads(await self.socket.get_message())
+            if "error" in message:
+                raise RuntimeError(f"command {message['id']}: {message['error']}")
             if "id" in message:
                 self.answers[message["id"]] = message
-        answer = self.answers.pop(asked)
-        if "error" in answer:
-            raise RuntimeError(f"{method}: {answer['error']}")
-        return answer["result"]
+        return self.answers.pop(asked)["result"]
 
     async def value(self, expression):
         result = await self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

@@ -351,7 +351,6 @@ document.addEventListener('keydown', (event) => {
   }
 });
 
-
 await letInputIn();
 followPointer({form, menubar, headings, refit: fit});
 // The focus starts in the first field, unless someone has put it
