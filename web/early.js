@@ -53,12 +53,34 @@
     form.style.zoom = String(zoomToFit(rect.width / scale, rect.height / scale, frame().margin));
   }
 
+  // The switching rule, which the module's menus follow too: show the
+  // command's panel, hide the others, move the check mark, and the caret
+  // to the panel's first field; inputs and results stay as they are. The
+  // panels after the first are taken into the client from their template
+  // the first time. False if the panel is not there (yet).
+  function show(command) {
+    const client = form.querySelector('.client');
+    const later = document.getElementById('panels');
+    if (later?.content.firstChild) client.append(later.content);
+    const chosen = document.getElementById(command.dataset.panel);
+    if (!chosen || !client.contains(chosen)) return false;
+    for (const panel of client.querySelectorAll('fieldset.panel')) panel.hidden = panel !== chosen;
+    for (const item of form.querySelectorAll('[data-panel]')) {
+      item.setAttribute('aria-checked', String(item === command));
+    }
+    chosen.querySelector('input').focus();
+    return true;
+  }
+
+  // Until the module is in, a panel's command shows its panel at once, so
+  // that its fields can be typed in; every other press waits for the module.
   const pending = [];
   const keep = (event) => {
     const target = event.target instanceof Element ? event.target : null;
     if (!target || !form.contains(target)) return;
     if (event.type === 'click') {
       const button = target.closest('button');
+      if (button?.dataset.panel && show(button)) return;
       if (button?.id) pending.push(button.id);
     } else if (event.key === 'Enter' && !event.isComposing && target.matches('input')) {
       const button = target.closest('fieldset')?.querySelector('button');
@@ -74,6 +96,7 @@
   window.kelvaneEarly = {
     fit,
     measuredScale,
+    show,
     // The presses so far, in order; from now on the module answers them.
     takePending() {
       document.removeEventListener('click', keep, true);

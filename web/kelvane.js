@@ -4,13 +4,24 @@
 // own, only how the desktop window behaves.
 import {followPointer, touching} from './touch.js';
 
+// The page is painted before this script runs, and may be tapped and typed
+// in already (early.js): between its steps it lets the browser take that
+// input first.
+const letInputIn = () => globalThis.scheduler?.yield?.() ?? new Promise((resolve) => setTimeout(resolve));
+
 // Without WebAssembly, or without core.wasm, nothing can be calculated:
 // the page says so in its own words, as the module's texts are out of reach,
 // and the window it shows takes no input.
 let core;
 try {
-  const {default: createCore} = await import('./core.js');
-  core = await createCore();
+  const [{default: createCore}, compiled] = await Promise.all([import('./core.js'), window.kelvaneCore]);
+  if (!compiled) throw new Error('no WebAssembly');
+  core = await new Promise((resolve, reject) => {
+    createCore({instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then(receive, reject);
+      return {};
+    }}).then(resolve, reject);
+  });
 } catch (error) {
   const failure = document.getElementById('failure');
   failure.textContent = typeof WebAssembly === 'object'
@@ -20,6 +31,7 @@ try {
   document.getElementById('Form1').inert = true;
   throw error;
 }
+await letInputIn();
 const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 function utf8(text) {
@@ -217,6 +229,7 @@ function bindPanel(table) {
   return {panel, firstField: fields[0]};
 }
 
+await letInputIn();
 form.querySelector('.client').append(byId('panels').content);
 const panels = new Map(layout.panels.map((table) => [table.name, bindPanel(table)]));
 const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
@@ -241,6 +254,10 @@ document.addEventListener('focusin', (event) => {
   if (!menubar.contains(event.target) && !box.contains(event.target)) focusBeforeMenu = event.target;
 });
 
+// Zooming the window to the screen and showing a panel start before this
+// script (early.js).
+const {fit, show, takePending} = window.kelvaneEarly;
+
 // Every command but the About command shows a panel.
 function choose(command) {
   closeMenus();
@@ -248,11 +265,8 @@ function choose(command) {
     showMessage(layout.title, focusBeforeMenu ?? visibleFirstField());
     return;
   }
-  // The switching rule: show the chosen panel, hide the others, move the
-  // check mark; inputs and results stay as they are.
-  for (const [name, {panel}] of panels) panel.hidden = name !== command.panel;
-  for (const item of commands) item.setAttribute('aria-checked', String(item.id === command.name));
-  panels.get(command.panel).firstField.focus();
+  // The switching rule is early.js's, which follows it before the module is in.
+  show(byId(command.name));
 }
 
 function bindMenu(heading) {
@@ -337,8 +351,7 @@ document.addEventListener('keydown', (event) => {
   }
 });
 
-// Zooming the window to the screen starts before this script (early.js).
-const {fit, takePending} = window.kelvaneEarly;
+await letInputIn();
 followPointer({form, menubar, headings, refit: fit});
 // The focus starts in the first field of the panel the page shows, the
 // start panel, unless someone has put it elsewhere in the window while
@@ -347,6 +360,13 @@ if (!form.contains(document.activeElement)) visibleFirstField().focus();
 // What was pressed before the module was ready, answered now.
 for (const id of takePending()) document.getElementById(id)?.click();
 performance.mark('kelvane-window-built');
+// The browser compiles the module's code as it is first called: the first
+// calculation is made now, unseen, while the user may still be typing, so
+// that the first press is answered without that wait.
+setTimeout(() => {
+  const [first] = layout.panels;
+  runRaw(first.command, first.controls.filter(({kind}) => kind === 'field').map(() => '1'));
+});
 requestAnimationFrame(() => performance.mark('kelvane-window-painted'));
 
 // Any part of a caption cut short copies as the whole caption, as in the

@@ -186,8 +186,9 @@ void menuBar(std::string &out)
         for (const panels::MenuCommand &command : heading.commands) {
             Attributes attributes {{"type", "button"}, {"id", std::string(command.name)},
                 {"role", command.panel ? "menuitemradio" : "menuitem"}, {"tabindex", "-1"}};
+            // The panel it shows, for early.js to show before the module is in.
             if (command.panel)
-                attributes.push_back({"aria-checked", "false"});
+                attributes.insert(attributes.end(), {{"aria-checked", "false"}, {"data-panel", command.panel->name}});
             element(out, "button", attributes, command.caption);
         }
         out += "</div></div>";

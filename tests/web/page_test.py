@@ -272,18 +272,24 @@ def before_the_module(driver, url, server):
             " document.activeElement.id, document.querySelectorAll('[id=\"Text2\"]').length]"),
             ["107dB", "100", True, "Text2", 1])
     # On a phone a command can be tapped before the module is in: its panel
-    # shows once it is, and what was typed in the first stays.
+    # shows at once, to be typed in, and its press is answered once the
+    # module is in; what was typed in the first panel stays.
+    shown = ("return [[...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id),"
+             " document.getElementById('Text1(0)').value, document.activeElement.id,"
+             " document.getElementById('power').getAttribute('aria-checked'),"
+             " document.getElementById('Label10').textContent]")
     with painted_early(url, server, phone=True) as (early, let_in):
         early.find_element(By.ID, "Text1(0)").send_keys("87")
         tap(early, early.find_element(By.ID, "power"))
         check("a tap before the module", early.execute_script(
-            "return [window.kelvane === undefined, document.getElementById('Frame1').hidden]"), [True, False])
+            "return window.kelvane === undefined && " + shown[len("return "):]),
+            [["Frame5"], "87", "Text6", "true", ""])
+        for field, text in (("Text6", "20"), ("Text7", "8" + Keys.ENTER)):
+            early.find_element(By.ID, field).send_keys(text)
+        check("nothing answers before the module", early.execute_script(shown)[4], "")
         let_in()
-        check("the tap answered once the module is in", early.execute_script(
-            "return [[...document.querySelectorAll('fieldset.panel')].filter(p => !p.hidden).map(p => p.id),"
-            " document.getElementById('Text1(0)').value, document.activeElement.id,"
-            " document.getElementById('power').getAttribute('aria-checked')]"),
-            [["Frame5"], "87", "Text6", "true"])
+        check("the press answered once the module is in", early.execute_script(shown),
+              [["Frame5"], "87", "Text7", "true", "50W"])
 
 
 def main():
