@@ -5,7 +5,8 @@
 # each must install what it needs, build and do what the README says. For
 # each it prints what the README quotes: the packages installed, what apt
 # downloaded, the disk the root grew by and the seconds until done (for
-# the window and the page, until they answered). A command in the
+# the window and the page, until they answered), and keeps them in
+# WORK-DIR.txt. A command in the
 # README's code blocks that this test does not know fails it.
 # Needs root and Debian's archive; without root it is skipped (77).
 #   KELVANE_VERSION=V readme_commands_test.sh SOURCE-DIR WORK-DIR
@@ -162,3 +163,5 @@ fresh_root_run "$root" dpkg-query -W -f='${Version}\n' kelvane | grep -qx "$vers
 
 echo "every README command works on a fresh Debian 12:"
 cat "$work/figures"
+# Kept beside the work folder, which goes, for the README's figures.
+cp "$work/figures" "$work.txt"
