@@ -97,10 +97,10 @@ void Form1::createMenus()
     panelCommands->setExclusive(true);
 
     for (const panels::Heading &heading : panels::menuBar()) {
-        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption));
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption.simplified));
         menu->setObjectName(QString::fromUtf8(heading.name));
         for (const panels::MenuCommand &command : heading.commands) {
-            QAction *action = menu->addAction(QString::fromUtf8(command.caption));
+            QAction *action = menu->addAction(QString::fromUtf8(command.caption.simplified));
             action->setObjectName(QString::fromUtf8(command.name.data(), qsizetype(command.name.size())));
             if (!command.panel) {
                 connect(action, &QAction::triggered, this,

@@ -92,7 +92,7 @@ QFont font(const QString &face, qreal points)
 
 QLabel *makeLabel(const Control &control, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(control.caption), parent);
+    auto *label = new QLabel(QString::fromUtf8(control.caption.simplified), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The fixed captions of two-line height wrap as designed.
@@ -347,7 +347,7 @@ QFont captionFont(FontRole role)
 }
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
-    : QGroupBox(QString::fromUtf8(table.caption), parent)
+    : QGroupBox(QString::fromUtf8(table.caption.simplified), parent)
     , calculation_(*table.calculation)
 {
     setObjectName(QString::fromUtf8(table.name));
@@ -370,10 +370,10 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
                 captionFont(control.font), control, pixels(panels::captionRoom(table, control)), this);
             if (control.kind == Kind::Result) {
                 results_.push_back(label);
-                label->setAccessibleName(QString::fromUtf8(named->caption));
+                label->setAccessibleName(QString::fromUtf8(named->caption.simplified));
             } else {
                 echo_ = label;
-                label->setText(QString::fromUtf8(control.caption));
+                label->setText(QString::fromUtf8(control.caption.simplified));
                 label->hide();
             }
             widget = label;
@@ -394,7 +394,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             break;
         }
         case Kind::Button:
-            button = new Button(QString::fromUtf8(control.caption), this);
+            button = new Button(QString::fromUtf8(control.caption.simplified), this);
             connect(button, &QPushButton::clicked, this, &Panel::calculate);
             widget = button;
             break;
@@ -416,7 +416,6 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
         connect(field, &QLineEdit::textChanged, result, [result, zero] { result->setCaption(zero); });
     }
 }
-
 
 void Panel::calculate()
 {

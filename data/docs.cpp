@@ -54,8 +54,8 @@ std::string manualEntries(bool chinese, const std::string &)
             if (!command.panel)
                 continue;
             const panels::Description &d = command.panel->description;
-            out += ".TP\n.B " + roff(chinese ? command.caption : d.name) + "\n";
-            out += roff(chinese ? d.chinese : d.english) + (chinese ? "。\n" : ".\n");
+            out += ".TP\n.B " + roff(chinese ? command.caption.simplified : d.name) + "\n";
+            out += roff(chinese ? d.chinese.simplified : d.english) + (chinese ? "。\n" : ".\n");
         }
     return out;
 }
@@ -69,8 +69,8 @@ std::string metainfoEntries(bool chinese, const std::string &indent)
                 continue;
             const panels::Description &d = command.panel->description;
             out += indent + "<li>"
-                + xml(
-                    chinese ? std::string(command.caption) + "：" + d.chinese : std::string(d.name) + ": " + d.english)
+                + xml(chinese ? std::string(command.caption) + "：" + d.chinese.simplified
+                              : std::string(d.name) + ": " + d.english)
                 + "</li>\n";
         }
     return out;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calc/words.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +47,7 @@ const char *nameOf(FontRole role);
 struct Control {
     const char *name;
     Kind kind;
-    const char *caption;
+    calc::Words caption;
     Twips at;
     FontRole font;
 };
@@ -55,7 +58,7 @@ struct Control {
 struct Description {
     const char *name;
     const char *english;
-    const char *chinese;
+    calc::Words chinese;
 };
 
 struct PanelTable {
@@ -64,13 +67,13 @@ struct PanelTable {
     // The menu heading it stands under, below the panels before it there.
     const char *heading;
     const char *name;
-    const char *caption;
+    calc::Words caption;
     Description description;
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;
     // What its menu command says, where that is not the panel's caption.
-    const char *menuCaption = nullptr;
+    std::optional<calc::Words> menuCaption = std::nullopt;
     // Set by the binding, from the command.
     const calc::Calculation *calculation = nullptr;
 };
@@ -108,19 +111,20 @@ inline constexpr int kClientHeight = 5085;
 // The title of every message box, and the window's (the About box's text).
 inline constexpr std::string_view kApplicationTitle = "Kelvane";
 // A message box's one button, whatever the system's language.
-inline constexpr std::string_view kOkCaption = "确定";
+inline constexpr calc::Words kOk {"确定", "確定", "確定"};
+inline constexpr std::string_view kOkCaption = kOk.simplified;
 const std::string &windowTitle();
 
 struct MenuCommand {
     std::string_view name;
-    const char *caption;
+    calc::Words caption;
     // The panel it shows; only the About command has none.
     const PanelTable *panel;
 };
 
 struct Heading {
     const char *name;
-    const char *caption;
+    calc::Words caption;
     std::vector<MenuCommand> commands;
 };
 
@@ -132,7 +136,7 @@ inline constexpr std::string_view kAboutCommand = "ver";
 // A heading as written: its name and caption.
 struct HeadingRow {
     const char *name;
-    const char *caption;
+    calc::Words caption;
 };
 // The headings with the commands of `tables`, each under its panel's
 // heading, the About command last under the last heading. The tables

@@ -253,9 +253,9 @@ private slots:
         // design), each panel command checkable, the About command not.
         QStringList tables;
         for (const panels::Heading &heading : panels::menuBar()) {
-            tables << QString::fromUtf8(heading.name) + "=" + QString::fromUtf8(heading.caption);
+            tables << QString::fromUtf8(heading.name) + "=" + QString::fromUtf8(heading.caption.simplified);
             for (const panels::MenuCommand &command : heading.commands)
-                tables << "  " + utf8(command.name) + "=" + QString::fromUtf8(command.caption)
+                tables << "  " + utf8(command.name) + "=" + QString::fromUtf8(command.caption.simplified)
                         + (command.panel ? " checkable" : "");
         }
         QCOMPARE(headings, tables);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A heading for the binding tests, whose forms do not matter there.
+calc::Words anyForm(const char *caption) { return {caption, caption, caption}; }
+
 using panels::Kind;
 
 struct Row {
@@ -76,7 +79,7 @@ TEST(Tables, TheMenuBarReadsAsDesigned)
     for (const panels::PanelTable &t : panels::panelTables()) {
         const auto rows = std::count_if(read.begin(), read.end(), [&](const Row &row) {
             return row.command == t.command && row.panel == t.name && row.heading == std::string_view(t.heading)
-                && row.caption == std::string_view(t.menuCaption ? t.menuCaption : t.caption);
+                && row.caption == std::string_view(t.menuCaption ? *t.menuCaption : t.caption);
         });
         EXPECT_EQ(rows, 1) << t.command;
     }
@@ -132,9 +135,10 @@ TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
     std::stable_sort(tables.begin(), tables.end(), [](const panels::PanelTable &a, const panels::PanelTable &b) {
         return std::string_view(a.heading) == "OM" && std::string_view(b.heading) != "OM";
     });
-    const auto menu = panels::bindMenu(
-        {{"OM", "欧姆定律"}, {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"x", "其他"}}, tables,
-        {panels::kAboutCommand, "版本", nullptr});
+    const auto menu
+        = panels::bindMenu({{"OM", anyForm("欧姆定律")}, {"SPL", anyForm("声压级计算")},
+                               {"dB", anyForm("分贝（dB）换算")}, {"d", anyForm("动态处理")}, {"x", anyForm("其他")}},
+            tables, {panels::kAboutCommand, anyForm("版本"), nullptr});
     ASSERT_EQ(menu.size(), 5u);
     EXPECT_STREQ(menu.front().name, "OM");
     for (const panels::Heading &h : menu)
@@ -164,10 +168,10 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
                 t.command = to;
         return tables;
     };
-    const std::vector<panels::HeadingRow> headings {
-        {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"OM", "欧姆定律"}, {"sm", "说明"}};
+    const std::vector<panels::HeadingRow> headings {{"SPL", anyForm("声压级计算")}, {"dB", anyForm("分贝（dB）换算")},
+        {"d", anyForm("动态处理")}, {"OM", anyForm("欧姆定律")}, {"sm", anyForm("说明")}};
     const auto bindMenu = [&](const Tables &tables) {
-        panels::bindMenu(headings, tables, {panels::kAboutCommand, "版本", nullptr});
+        panels::bindMenu(headings, tables, {panels::kAboutCommand, anyForm("版本"), nullptr});
     };
 
     // The tables as written bind.
@@ -181,7 +185,7 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
     Tables moved = panels::panelTables();
     std::rotate(moved.begin(), moved.begin() + 1, moved.end());
     EXPECT_DEATH(bindMenu(moved), "panel Frame1 stands under \"SPL\" after a panel of a later heading");
-    EXPECT_DEATH(panels::bindMenu({}, panels::panelTables(), {panels::kAboutCommand, "版本", nullptr}),
+    EXPECT_DEATH(panels::bindMenu({}, panels::panelTables(), {panels::kAboutCommand, anyForm("版本"), nullptr}),
         "a menu with a heading for the About command");
 }
 
