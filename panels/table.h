@@ -163,6 +163,8 @@ struct CaptionFont {
     double points;
 };
 // Every role but Default, which is the system's font and has none: asking
-// for it is a programming error.
-CaptionFont captionFontOf(FontRole role);
+// for it is a programming error. The Traditional forms name the same
+// roles' Traditional faces first (標楷體 and 新細明體, Debian's AR PL faces
+// of Taiwan or Hong Kong), then the Simplified ones.
+CaptionFont captionFontOf(FontRole role, calc::Form form = calc::Form::Simplified);
 } // namespace panels

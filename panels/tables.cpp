@@ -305,10 +305,36 @@ std::vector<const char *> namesOf(const std::vector<const Face *> &faces, Debian
     return order;
 }
 
-const std::vector<const char *> kSongFaces = namesOf({&kSong}, DebianFace::Last);
-const std::vector<const char *> kKaiFaces = namesOf({&kKai, &kSong}, DebianFace::Last);
-const std::vector<const char *> kSongPageFaces = namesOf({&kSong}, DebianFace::First);
-const std::vector<const char *> kKaiPageFaces = namesOf({&kKai, &kSong}, DebianFace::First);
+// The Traditional faces of the same two roles, as Taiwan and Hong Kong
+// have them: Windows' 標楷體 and 新細明體, Apple's BiauKai, and Debian's AR
+// PL faces, whose TW and HK fonts draw each character as its region does.
+const Face kTaiwanKai {"標楷體", {"DFKai-SB", "BiauKai"}, "AR PL UKai TW"};
+const Face kTaiwanSong {"新細明體", {"PMingLiU"}, "AR PL UMing TW"};
+const Face kHongKongKai {"標楷體", {"DFKai-SB", "BiauKai"}, "AR PL UKai HK"};
+const Face kHongKongSong {"新細明體", {"PMingLiU"}, "AR PL UMing HK"};
+
+struct FormFaces {
+    std::vector<const char *> song, kai, songPage, kaiPage;
+};
+FormFaces facesOf(const Face &kai, const Face &song)
+{
+    const bool simplified = &song == &kSong;
+    std::vector<const Face *> songs {&song}, kais {&kai, &song};
+    if (!simplified) {
+        songs.push_back(&kSong);
+        kais.insert(kais.end(), {&kKai, &kSong});
+    }
+    return {namesOf(songs, DebianFace::Last), namesOf(kais, DebianFace::Last), namesOf(songs, DebianFace::First),
+        namesOf(kais, DebianFace::First)};
+}
+
+const FormFaces &facesOf(calc::Form form)
+{
+    static const FormFaces simplified = facesOf(kKai, kSong);
+    static const FormFaces taiwan = facesOf(kTaiwanKai, kTaiwanSong);
+    static const FormFaces hongKong = facesOf(kHongKongKai, kHongKongSong);
+    return form == calc::Form::Taiwan ? taiwan : form == calc::Form::HongKong ? hongKong : simplified;
+}
 
 } // namespace
 
@@ -320,17 +346,18 @@ const char *nameOf(FontRole role)
     broken("a font role without a name");
 }
 
-CaptionFont captionFontOf(FontRole role)
+CaptionFont captionFontOf(FontRole role, calc::Form form)
 {
+    const FormFaces &f = facesOf(form);
     switch (role) {
     case FontRole::Kai12:
-        return {kKaiFaces, kKaiPageFaces, 12};
+        return {f.kai, f.kaiPage, 12};
     case FontRole::Kai105:
-        return {kKaiFaces, kKaiPageFaces, 10.5};
+        return {f.kai, f.kaiPage, 10.5};
     case FontRole::Song12:
-        return {kSongFaces, kSongPageFaces, 12};
+        return {f.song, f.songPage, 12};
     case FontRole::Song9:
-        return {kSongFaces, kSongPageFaces, 9};
+        return {f.song, f.songPage, 9};
     case FontRole::Default:
         break;
     }

@@ -212,6 +212,45 @@ TEST(Tables, CaptionFonts)
     EXPECT_DEATH(panels::captionFontOf(panels::FontRole::Default), "the system's font");
 }
 
+// The Traditional forms' captions in the Traditional faces first, each
+// region's Debian font in its own region's shapes, then the Simplified
+// faces as they are.
+TEST(Tables, TraditionalCaptionFonts)
+{
+    using Names = std::vector<std::string>;
+    using calc::Form;
+    const auto names = [](const std::vector<const char *> &faces) { return Names(faces.begin(), faces.end()); };
+    struct FaceCase {
+        Form form;
+        panels::FontRole role;
+        Names first;
+        const char *debian; // the page's first
+    };
+    const FaceCase cases[] = {
+        {Form::Taiwan, panels::FontRole::Kai12, {"標楷體", "DFKai-SB", "BiauKai", "AR PL UKai TW", "新細明體"},
+            "AR PL UKai TW"},
+        {Form::HongKong, panels::FontRole::Kai105, {"標楷體", "DFKai-SB", "BiauKai", "AR PL UKai HK", "新細明體"},
+            "AR PL UKai HK"},
+        {Form::Taiwan, panels::FontRole::Song12, {"新細明體", "PMingLiU", "AR PL UMing TW", "宋体"}, "AR PL UMing TW"},
+        {Form::HongKong, panels::FontRole::Song9, {"新細明體", "PMingLiU", "AR PL UMing HK", "宋体"}, "AR PL UMing HK"},
+    };
+    for (const FaceCase &c : cases) {
+        const panels::CaptionFont font = panels::captionFontOf(c.role, c.form);
+        const Names faces = names(font.faces);
+        ASSERT_GE(faces.size(), c.first.size());
+        EXPECT_EQ(Names(faces.begin(), faces.begin() + std::ptrdiff_t(c.first.size())), c.first);
+        EXPECT_EQ(font.points, panels::captionFontOf(c.role).points);
+        // After them every Simplified face, in its order.
+        const Names simplified = names(panels::captionFontOf(c.role).faces);
+        Names rest;
+        for (const std::string &face : faces)
+            if (std::find(simplified.begin(), simplified.end(), face) != simplified.end())
+                rest.push_back(face);
+        EXPECT_EQ(rest, simplified);
+        EXPECT_STREQ(font.pageFaces.front(), c.debian);
+    }
+}
+
 // The page's order names the same faces: Debian's font first, the
 // layout's name next, and a Kai caption still falls back on the Song faces
 // only after every name of the Kai face.
