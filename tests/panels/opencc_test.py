@@ -4,13 +4,20 @@ Held to OpenCC: s2t leaves each Traditional text as it is (it has no
 Simplified-only character), and OpenCC's Taiwan (s2twp) and Hong Kong (s2hk)
 conversions of each Simplified text give the hand-written text, but for the
 differences kept below, each for its reason. A difference not listed fails,
-and so does a listed one that no text has any more."""
+and so does a listed one that no text has any more. The texts: those the
+program lists (its first argument), then the desktop entry's and the
+metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK.
+
+  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO"""
+import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 # (configuration, what OpenCC writes, what the text says, why)
 KEPT = [
     ("s2twp.json", "米", "公尺", "Taiwan's name for the metre is 公尺; OpenCC's Taiwan phrases leave 米"),
+    ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
     ("s2hk.json", "説明", "說明",
      "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
 ]
@@ -24,9 +31,36 @@ def converted(configuration, texts):
     return lines
 
 
+def desktop_rows(path):
+    """Each key's zh_CN, zh_TW and zh_HK values."""
+    values = {}
+    for line in open(path, encoding="utf-8"):
+        found = re.match(r"(\w+)\[(zh_CN|zh_TW|zh_HK)\]=(.*)", line.rstrip("\n"))
+        if found:
+            values.setdefault(found[1], {})[found[2]] = found[3]
+    return [[f"desktop {key}", v.get("zh_CN", ""), v.get("zh_TW", ""), v.get("zh_HK", "")]
+            for key, v in values.items()]
+
+
+def metainfo_rows(path):
+    """The zh-CN, zh-TW and zh-HK texts, matched by their order."""
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    texts = {"zh-CN": [], "zh-TW": [], "zh-HK": []}
+    for element in ElementTree.parse(path).iter():
+        tag = element.get(lang)
+        if tag in texts:
+            for text in element.itertext():
+                if text.strip():
+                    texts[tag].append(" ".join(text.split()))
+    assert len(texts["zh-CN"]) == len(texts["zh-TW"]) == len(texts["zh-HK"]), \
+        f"{path}: {', '.join(f'{len(v)} {k}' for k, v in texts.items())} texts"
+    return [[f"metainfo {i}", *forms] for i, forms in enumerate(zip(texts["zh-CN"], texts["zh-TW"], texts["zh-HK"]))]
+
+
 def main():
     listing = subprocess.run([sys.argv[1]], capture_output=True, text=True, check=True).stdout
     rows = [line.split("\t") for line in listing.splitlines()]
+    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3])
     failures = []
     for row in rows:
         if len(row) != 4 or (row[1] and not all(row[2:])):
