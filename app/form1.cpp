@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/chinese.h"
 #include "app/messagebox.h"
 #include "app/panel.h"
 
@@ -97,10 +98,10 @@ void Form1::createMenus()
     panelCommands->setExclusive(true);
 
     for (const panels::Heading &heading : panels::menuBar()) {
-        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(heading.caption));
+        QMenu *menu = menuBar()->addMenu(app::inForm(heading.caption));
         menu->setObjectName(QString::fromUtf8(heading.name));
         for (const panels::MenuCommand &command : heading.commands) {
-            QAction *action = menu->addAction(QString::fromUtf8(command.caption));
+            QAction *action = menu->addAction(app::inForm(command.caption));
             action->setObjectName(QString::fromUtf8(command.name.data(), qsizetype(command.name.size())));
             if (!command.panel) {
                 connect(action, &QAction::triggered, this,

@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 
+#include "app/chinese.h"
 #include "panels/table.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ void showMessage(QWidget *parent, const QString &text)
     const auto title = QString::fromUtf8(panels::kApplicationTitle.data(), qsizetype(panels::kApplicationTitle.size()));
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(panels::kOkCaption.data(), qsizetype(panels::kOkCaption.size())));
+    box.button(QMessageBox::Ok)->setText(app::inForm(panels::kOk));
     // The box sizes itself to its layout, so the minimum width goes in as
     // a spacer across it.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))

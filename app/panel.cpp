@@ -1,5 +1,7 @@
 #include "app/panel.h"
 
+#include "app/chinese.h"
+
 #include "calc/calculations.h"
 #include "calc/number.h"
 #include "panels/fit.h"
@@ -92,7 +94,7 @@ QFont font(const QString &face, qreal points)
 
 QLabel *makeLabel(const Control &control, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(control.caption), parent);
+    auto *label = new QLabel(app::inForm(control.caption), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The fixed captions of two-line height wrap as designed.
@@ -342,12 +344,12 @@ QFont captionFont(FontRole role)
 {
     if (role == FontRole::Default)
         return QFont();
-    const CaptionFont caption = panels::captionFontOf(role);
+    const CaptionFont caption = panels::captionFontOf(role, app::chineseForm());
     return font(installedFace(caption.faces), caption.points);
 }
 
 Panel::Panel(const PanelTable &table, QWidget *parent)
-    : QGroupBox(QString::fromUtf8(table.caption), parent)
+    : QGroupBox(app::inForm(table.caption), parent)
     , calculation_(*table.calculation)
 {
     setObjectName(QString::fromUtf8(table.name));
@@ -371,11 +373,11 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             if (control.kind == Kind::Result) {
                 results_.push_back(label);
                 // Results that share a caption are told apart as on the page.
-                const std::string own = panels::accessibleName(table, control);
-                label->setAccessibleName(QString::fromStdString(own.empty() ? std::string(named->caption) : own));
+                const std::string own = panels::accessibleName(table, control, app::chineseForm());
+                label->setAccessibleName(own.empty() ? app::inForm(named->caption) : QString::fromStdString(own));
             } else {
                 echo_ = label;
-                label->setText(QString::fromUtf8(control.caption));
+                label->setText(app::inForm(control.caption));
                 label->hide();
             }
             widget = label;
@@ -386,7 +388,8 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             auto *field = new Field(
                 [this] {
                     QMetaObject::invokeMethod(
-                        this, [this] { emit fieldCut(QString::fromStdString(calc::fieldCutMessage())); },
+                        this,
+                        [this] { emit fieldCut(QString::fromStdString(calc::fieldCutMessage(app::chineseForm()))); },
                         Qt::QueuedConnection);
                 },
                 this);
@@ -396,7 +399,7 @@ Panel::Panel(const PanelTable &table, QWidget *parent)
             break;
         }
         case Kind::Button:
-            button = new Button(QString::fromUtf8(control.caption), this);
+            button = new Button(app::inForm(control.caption), this);
             connect(button, &QPushButton::clicked, this, &Panel::calculate);
             widget = button;
             break;
@@ -426,7 +429,7 @@ void Panel::calculate()
     for (const QLineEdit *field : fields_)
         texts.push_back(field->text().toStdString());
 
-    const calc::Outcome outcome = calc::run(calculation_, texts);
+    const calc::Outcome outcome = calc::run(calculation_, texts, app::chineseForm());
     if (outcome.refusal) {
         emit refused(QString::fromStdString(*outcome.refusal));
         return;

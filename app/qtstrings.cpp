@@ -1,5 +1,7 @@
 #include "app/qtstrings.h"
 
+#include "app/chinese.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -7,7 +9,11 @@
 bool loadQtChineseStrings(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Debian has Qt's strings in Taiwan's Traditional Chinese, none for
+    // Hong Kong's: its users read Taiwan's.
+    const QString name = app::chineseForm() == calc::Form::Simplified ? QStringLiteral("qtbase_zh_CN")
+                                                                      : QStringLiteral("qtbase_zh_TW");
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

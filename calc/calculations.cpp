@@ -99,34 +99,63 @@ std::string oneLine(const std::string &typed)
     return out;
 }
 
-const Field kVoltage {"电压值", "电压值不能为空", "电压值不能为0"};
-const Field kImpedance {"阻抗值", "阻抗值不能为空", "阻抗值不能为0"};
-const Field kPower {"功率值", "功率值不能为空", "功率值不能为0"};
+const Field kVoltage {{"电压值", "電壓值", "電壓值"}, {"电压值不能为空", "電壓值不能為空", "電壓值不能為空"},
+    {"电压值不能为0", "電壓值不能為0", "電壓值不能為0"}};
+const Field kImpedance {{"阻抗值", "阻抗值", "阻抗值"}, {"阻抗值不能为空", "阻抗值不能為空", "阻抗值不能為空"},
+    {"阻抗值不能为0", "阻抗值不能為0", "阻抗值不能為0"}};
+const Field kPower {{"功率值", "功率值", "功率值"}, {"功率值不能为空", "功率值不能為空", "功率值不能為空"},
+    {"功率值不能为0", "功率值不能為0", "功率值不能為0"}};
+
+// Taiwan pastes (貼上) characters (字元); Hong Kong keeps 粘貼 and 字符.
+const Words kCutBefore {"粘贴的内容超过", "貼上的內容超過", "粘貼的內容超過"};
+const Words kCutAfter {"个字符，超出部分已舍去。", "個字元，超出部分已捨去。", "個字符，超出部分已捨去。"};
+const Words kInvalidAfter {"不是有效数字，请重新输入！", "不是有效數字，請重新輸入！", "不是有效數字，請重新輸入！"};
 
 } // namespace
 
-std::string fieldCutMessage()
+std::string fieldCutMessage(Form form)
 {
-    return "粘贴的内容超过" + std::to_string(kMaxFieldLength) + "个字符，超出部分已舍去。";
+    return kCutBefore.in(form) + std::to_string(kMaxFieldLength) + kCutAfter.in(form);
 }
 
-std::string invalidMessage(const Field &field) { return std::string(field.name) + "不是有效数字，请重新输入！"; }
+std::string invalidMessage(const Field &field, Form form)
+{
+    return std::string(field.name.in(form)) + kInvalidAfter.in(form);
+}
 
 const std::vector<Calculation> &calculations()
 {
     static const std::vector<Calculation> all {
         {"SPLmax",
-            {{"扬声器灵敏度", "扬声器灵敏度不能为空请重新输入!", "扬声器灵敏度不能为0请重新输入!"},
-                {"扬声器功率", "扬声器功率不能为空请重新输入!", "扬声器功率不能为0请重新输入!"}},
+            {{{"扬声器灵敏度", "揚聲器靈敏度", "揚聲器靈敏度"},
+                 {"扬声器灵敏度不能为空请重新输入!", "揚聲器靈敏度不能為空請重新輸入!",
+                     "揚聲器靈敏度不能為空請重新輸入!"},
+                 {"扬声器灵敏度不能为0请重新输入!", "揚聲器靈敏度不能為0請重新輸入!",
+                     "揚聲器靈敏度不能為0請重新輸入!"}},
+                {{"扬声器功率", "揚聲器功率", "揚聲器功率"},
+                    {"扬声器功率不能为空请重新输入!", "揚聲器功率不能為空請重新輸入!", "揚聲器功率不能為空請重新輸入!"},
+                    {"扬声器功率不能为0请重新输入!", "揚聲器功率不能為0請重新輸入!", "揚聲器功率不能為0請重新輸入!"}}},
             maximumSpl, {{0, "dB"}}, std::nullopt},
         {"SPLDecay",
-            {{"扬声器声压级", "扬声器声压级不能为空，请重新输入！", "扬声器声压级不能为0请重新输入！"},
-                {"距离值", "距离值不能为空，请重新输入！", "距离值不能为0请重新输入！"}},
+            {{{"扬声器声压级", "揚聲器聲壓級", "揚聲器聲壓級"},
+                 {"扬声器声压级不能为空，请重新输入！", "揚聲器聲壓級不能為空，請重新輸入！",
+                     "揚聲器聲壓級不能為空，請重新輸入！"},
+                 {"扬声器声压级不能为0请重新输入！", "揚聲器聲壓級不能為0請重新輸入！",
+                     "揚聲器聲壓級不能為0請重新輸入！"}},
+                {{"距离值", "距離值", "距離值"},
+                    {"距离值不能为空，请重新输入！", "距離值不能為空，請重新輸入！", "距離值不能為空，請重新輸入！"},
+                    {"距离值不能为0请重新输入！", "距離值不能為0請重新輸入！", "距離值不能為0請重新輸入！"}}},
             splDecay, {{1, "dB"}}, 1},
-        {"dBu", {{"电压值", "电压值不能为空，请重新输入！", "电压值不能为0请重新输入！"}}, levels,
-            {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}}, std::nullopt},
-        {"yu", {kPower, kImpedance, {"放大倍数", "放大倍数不能为空", "放大倍数不能为0"}}, limiterThreshold,
-            {{2, "dBu"}}, std::nullopt},
+        {"dBu",
+            {{{"电压值", "電壓值", "電壓值"},
+                {"电压值不能为空，请重新输入！", "電壓值不能為空，請重新輸入！", "電壓值不能為空，請重新輸入！"},
+                {"电压值不能为0请重新输入！", "電壓值不能為0請重新輸入！", "電壓值不能為0請重新輸入！"}}},
+            levels, {{1, "dBu"}, {1, "dBV"}, {1, "dBm"}}, std::nullopt},
+        {"yu",
+            {kPower, kImpedance,
+                {{"放大倍数", "放大倍數", "放大倍數"}, {"放大倍数不能为空", "放大倍數不能為空", "放大倍數不能為空"},
+                    {"放大倍数不能为0", "放大倍數不能為0", "放大倍數不能為0"}}},
+            limiterThreshold, {{2, "dBu"}}, std::nullopt},
         {"power", {kVoltage, kImpedance}, findPower, {{1, "W"}}, std::nullopt},
         {"v", {kPower, kImpedance}, findVoltage, {{1, "V"}}, std::nullopt},
         {"I", {kPower, kVoltage}, findCurrent, {{2, "A"}}, std::nullopt},
@@ -142,7 +171,7 @@ const Calculation *findCalculation(std::string_view command)
     return nullptr;
 }
 
-Outcome run(const Calculation &calculation, const std::vector<std::string> &texts)
+Outcome run(const Calculation &calculation, const std::vector<std::string> &texts, Form form)
 {
     const auto refuse = [](std::string_view message) {
         Outcome o;
@@ -156,35 +185,35 @@ Outcome run(const Calculation &calculation, const std::vector<std::string> &text
         const FieldValue read = readField(i < texts.size() ? texts[i] : std::string());
         switch (read.status) {
         case FieldValue::Status::Empty:
-            return refuse(field.emptyMessage);
+            return refuse(field.emptyMessage.in(form));
         case FieldValue::Status::Invalid:
-            return refuse(invalidMessage(field));
+            return refuse(invalidMessage(field, form));
         case FieldValue::Status::TooLarge:
-            return refuse(kOutOfRangeMessage);
+            return refuse(kOutOfRange.in(form));
         case FieldValue::Status::Ok:
             break;
         }
         if (read.value == 0)
-            return refuse(field.zeroMessage);
+            return refuse(field.zeroMessage.in(form));
         values.push_back(read.value);
     }
 
     const Raw raw = calculation.formula(values);
     if (raw.status == Status::NotReal)
-        return refuse(kNotRealMessage);
+        return refuse(kNotReal.in(form));
     if (raw.status == Status::OutOfRange)
-        return refuse(kOutOfRangeMessage);
+        return refuse(kOutOfRange.in(form));
 
     Outcome outcome;
     for (std::size_t i = 0; i < calculation.results.size(); ++i) {
         const ResultFormat &format = calculation.results[i];
         const double rounded = std::isfinite(raw.values[i]) ? round(raw.values[i], format.places) : raw.values[i];
         if (!std::isfinite(rounded))
-            return refuse(kOutOfRangeMessage);
+            return refuse(kOutOfRange.in(form));
         outcome.captions.push_back(resultText(rounded, format.unit));
     }
     if (calculation.echoField)
-        outcome.echo = oneLine(texts[*calculation.echoField]) + std::string(kDistanceUnit);
+        outcome.echo = oneLine(texts[*calculation.echoField]) + kDistanceUnitWords.in(form);
     return outcome;
 }
 

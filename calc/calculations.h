@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/words.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,24 +9,30 @@
 
 namespace calc {
 
-inline constexpr std::string_view kOutOfRangeMessage = "计算结果超出范围，请检查输入值！";
-inline constexpr std::string_view kNotRealMessage = "计算结果不是实数，请检查输入值！";
-inline constexpr std::string_view kDistanceUnit = "米";
+inline constexpr Words kOutOfRange {
+    "计算结果超出范围，请检查输入值！", "計算結果超出範圍，請檢查輸入值！", "計算結果超出範圍，請檢查輸入值！"};
+inline constexpr Words kNotReal {
+    "计算结果不是实数，请检查输入值！", "計算結果不是實數，請檢查輸入值！", "計算結果不是實數，請檢查輸入值！"};
+// The metre as readers write it: Taiwan writes 公尺.
+inline constexpr Words kDistanceUnitWords {"米", "公尺", "米"};
+inline constexpr std::string_view kOutOfRangeMessage = kOutOfRange.simplified;
+inline constexpr std::string_view kNotRealMessage = kNotReal.simplified;
+inline constexpr std::string_view kDistanceUnit = kDistanceUnitWords.simplified;
 
 // What a front end says when a paste into a field is cut to the longest
 // a field may be (kMaxFieldLength).
-std::string fieldCutMessage();
+std::string fieldCutMessage(Form form = Form::Simplified);
 
 // One input field: its name, as the messages call it, and the two
 // messages it is refused with.
 struct Field {
-    std::string_view name;
-    std::string_view emptyMessage;
-    std::string_view zeroMessage;
+    Words name;
+    Words emptyMessage;
+    Words zeroMessage;
 };
 
 // A text that is no number is refused as "<name>不是有效数字，请重新输入！".
-std::string invalidMessage(const Field &field);
+std::string invalidMessage(const Field &field, Form form = Form::Simplified);
 
 struct ResultFormat {
     int places;
@@ -46,7 +54,7 @@ struct Calculation {
     Raw (*formula)(const std::vector<double> &values);
     std::vector<ResultFormat> results;
     // The field whose text, as typed, is echoed after the results with
-    // kDistanceUnit.
+    // kDistanceUnitWords.
     std::optional<std::size_t> echoField;
 };
 
@@ -59,8 +67,9 @@ struct Outcome {
 };
 
 // Checks the texts field by field (empty, then not a number, then zero),
-// and on success computes, rounds and writes the captions.
-Outcome run(const Calculation &calculation, const std::vector<std::string> &texts);
+// and on success computes, rounds and writes the captions; the refusals
+// and the echo's unit in the form given, the numbers the same in all.
+Outcome run(const Calculation &calculation, const std::vector<std::string> &texts, Form form = Form::Simplified);
 
 // Every calculation, in menu order; each keyed by its panel command.
 const std::vector<Calculation> &calculations();

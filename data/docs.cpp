@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +47,8 @@ std::string xml(std::string text)
 }
 
 // A tagged paragraph for each calculator: its name in bold, then what it
-// gives.
-std::string manualEntries(bool chinese, const std::string &)
+// gives, in English or in a form of Chinese.
+std::string manualEntries(std::optional<calc::Form> chinese, const std::string &)
 {
     std::string out;
     for (const panels::Heading &heading : panels::menuBar())
@@ -54,13 +56,13 @@ std::string manualEntries(bool chinese, const std::string &)
             if (!command.panel)
                 continue;
             const panels::Description &d = command.panel->description;
-            out += ".TP\n.B " + roff(chinese ? command.caption : d.name) + "\n";
-            out += roff(chinese ? d.chinese : d.english) + (chinese ? "。\n" : ".\n");
+            out += ".TP\n.B " + roff(chinese ? command.caption.in(*chinese) : d.name) + "\n";
+            out += roff(chinese ? d.chinese.in(*chinese) : d.english) + (chinese ? "。\n" : ".\n");
         }
     return out;
 }
 
-std::string metainfoEntries(bool chinese, const std::string &indent)
+std::string metainfoEntries(std::optional<calc::Form> chinese, const std::string &indent)
 {
     std::string out;
     for (const panels::Heading &heading : panels::menuBar())
@@ -69,8 +71,8 @@ std::string metainfoEntries(bool chinese, const std::string &indent)
                 continue;
             const panels::Description &d = command.panel->description;
             out += indent + "<li>"
-                + xml(
-                    chinese ? std::string(command.caption) + "：" + d.chinese : std::string(d.name) + ": " + d.english)
+                + xml(chinese ? std::string(command.caption.in(*chinese)) + "：" + d.chinese.in(*chinese)
+                              : std::string(d.name) + ": " + d.english)
                 + "</li>\n";
         }
     return out;
@@ -86,17 +88,21 @@ int main(int argc, char *argv[])
         std::function<std::string(const std::string &indent)> entries;
     };
     std::vector<Marker> markers;
-    if (mode == "man" || mode == "man-zh") {
-        const bool chinese = mode == "man-zh";
+    const std::map<std::string, std::optional<calc::Form>> manuals {
+        {"man", std::nullopt}, {"man-zh", calc::Form::Simplified}, {"man-zh-TW", calc::Form::Taiwan}};
+    if (manuals.count(mode)) {
+        const std::optional<calc::Form> chinese = manuals.at(mode);
         markers.push_back(
             {".\\\" calculators", [=](const std::string &indent) { return manualEntries(chinese, indent); }});
     } else if (mode == "metainfo") {
         markers.push_back(
-            {"<!-- calculators -->", [](const std::string &indent) { return metainfoEntries(false, indent); }});
-        markers.push_back(
-            {"<!-- calculators zh-CN -->", [](const std::string &indent) { return metainfoEntries(true, indent); }});
+            {"<!-- calculators -->", [](const std::string &indent) { return metainfoEntries(std::nullopt, indent); }});
+        // "<!-- calculators zh-CN -->" and likewise zh-TW and zh-HK.
+        for (const calc::Form form : {calc::Form::Simplified, calc::Form::Taiwan, calc::Form::HongKong})
+            markers.push_back({"<!-- calculators " + std::string(calc::languageTagOf(form)).erase(3, 5) + " -->",
+                [form](const std::string &indent) { return metainfoEntries(form, indent); }});
     } else {
-        std::cerr << "usage: docs man|man-zh|metainfo TEMPLATE OUT\n";
+        std::cerr << "usage: docs man|man-zh|man-zh-TW|metainfo TEMPLATE OUT\n";
         return 2;
     }
     std::ifstream in(argv[2]);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calc/words.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +47,7 @@ const char *nameOf(FontRole role);
 struct Control {
     const char *name;
     Kind kind;
-    const char *caption;
+    calc::Words caption;
     Twips at;
     FontRole font;
 };
@@ -55,7 +58,7 @@ struct Control {
 struct Description {
     const char *name;
     const char *english;
-    const char *chinese;
+    calc::Words chinese;
 };
 
 struct PanelTable {
@@ -64,13 +67,13 @@ struct PanelTable {
     // The menu heading it stands under, below the panels before it there.
     const char *heading;
     const char *name;
-    const char *caption;
+    calc::Words caption;
     Description description;
     std::vector<Control> controls;
     // A field whose every edit puts the first result back to zero.
     const char *resetsResult = nullptr;
     // What its menu command says, where that is not the panel's caption.
-    const char *menuCaption = nullptr;
+    std::optional<calc::Words> menuCaption = std::nullopt;
     // Set by the binding, from the command.
     const calc::Calculation *calculation = nullptr;
 };
@@ -98,8 +101,9 @@ const Control *captionOf(const PanelTable &table, const Control &control);
 // it would not tell it apart, the same in every front end: results that
 // share a caption by its words and their units ("电平值 dBu"), and the
 // echo, which has no caption, by the words of its field's ("距离"). Empty
-// where the caption before it names it.
-std::string accessibleName(const PanelTable &table, const Control &control);
+// where the caption before it names it. In the form asked for.
+std::string accessibleName(const PanelTable &table, const Control &control,
+                           calc::Form form = calc::Form::Simplified);
 
 // A result too wide for its box is set smaller, down to this size in
 // points; only then does its middle give way to "…".
@@ -115,19 +119,20 @@ inline constexpr int kClientHeight = 5085;
 // The title of every message box, and the window's (the About box's text).
 inline constexpr std::string_view kApplicationTitle = "Kelvane";
 // A message box's one button, whatever the system's language.
-inline constexpr std::string_view kOkCaption = "确定";
+inline constexpr calc::Words kOk {"确定", "確定", "確定"};
+inline constexpr std::string_view kOkCaption = kOk.simplified;
 const std::string &windowTitle();
 
 struct MenuCommand {
     std::string_view name;
-    const char *caption;
+    calc::Words caption;
     // The panel it shows; only the About command has none.
     const PanelTable *panel;
 };
 
 struct Heading {
     const char *name;
-    const char *caption;
+    calc::Words caption;
     std::vector<MenuCommand> commands;
 };
 
@@ -139,7 +144,7 @@ inline constexpr std::string_view kAboutCommand = "ver";
 // A heading as written: its name and caption.
 struct HeadingRow {
     const char *name;
-    const char *caption;
+    calc::Words caption;
 };
 // The headings with the commands of `tables`, each under its panel's
 // heading, the About command last under the last heading. The tables
@@ -166,6 +171,8 @@ struct CaptionFont {
     double points;
 };
 // Every role but Default, which is the system's font and has none: asking
-// for it is a programming error.
-CaptionFont captionFontOf(FontRole role);
+// for it is a programming error. The Traditional forms name the same
+// roles' Traditional faces first (標楷體 and 新細明體, Debian's AR PL faces
+// of Taiwan or Hong Kong), then the Simplified ones.
+CaptionFont captionFontOf(FontRole role, calc::Form form = calc::Form::Simplified);
 } // namespace panels

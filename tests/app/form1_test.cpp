@@ -1,9 +1,11 @@
+#include "app/chinese.h"
 #include "app/form1.h"
 #include "app/messagebox.h"
 #include "app/qtstrings.h"
 #include "calc/calculations.h"
 #include "panels/table.h"
 #include "support/cases.h"
+#include "support/forms.h"
 #include "support/paste_cases.h"
 
 #include <QAction>
@@ -113,6 +115,10 @@ class Form1Test : public QObject {
 
     std::unique_ptr<Form1> window;
     std::vector<testsupport::PasteCase> pasteCases;
+    // The form the window must speak, as the test's environment says.
+    const calc::Form form = testsupport::expectedForm();
+
+    QString ok() const { return QString::fromUtf8(panels::kOk.in(form)); }
 
     template <typename T> T *find(const QString &name) const
     {
@@ -200,7 +206,12 @@ class Form1Test : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(loadQtChineseStrings(*qApp), "Qt's Chinese strings are not installed"); }
+    void initTestCase()
+    {
+        QVERIFY2(loadQtChineseStrings(*qApp), "Qt's Chinese strings are not installed");
+        // The form the environment's languages ask for is the window's.
+        QCOMPARE(app::chineseForm(), form);
+    }
 
     void init()
     {
@@ -253,9 +264,9 @@ private slots:
         // design), each panel command checkable, the About command not.
         QStringList tables;
         for (const panels::Heading &heading : panels::menuBar()) {
-            tables << QString::fromUtf8(heading.name) + "=" + QString::fromUtf8(heading.caption);
+            tables << QString::fromUtf8(heading.name) + "=" + QString::fromUtf8(heading.caption.in(form));
             for (const panels::MenuCommand &command : heading.commands)
-                tables << "  " + utf8(command.name) + "=" + QString::fromUtf8(command.caption)
+                tables << "  " + utf8(command.name) + "=" + QString::fromUtf8(command.caption.in(form))
                         + (command.panel ? " checkable" : "");
         }
         QCOMPARE(headings, tables);
@@ -308,7 +319,7 @@ private slots:
         QVERIFY(box.modal);
         QCOMPARE(box.title, QString("Kelvane"));
         QCOMPARE(box.text, QString("Kelvane V" KELVANE_VERSION));
-        QCOMPARE(box.buttons, QStringList {"确定"});
+        QCOMPARE(box.buttons, QStringList {ok()});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(visiblePanels(), QStringList {"Frame6"});
         QCOMPARE(checkedCommands(), QStringList {"v"});
@@ -370,9 +381,12 @@ private slots:
                 const QStringList labels = controlsOf(*table, {panels::Kind::Result, panels::Kind::Echo});
                 QCOMPARE(std::size_t(labels.size()), expected->texts.size());
                 for (qsizetype i = 0; i < labels.size(); ++i)
-                    results << labels[i] + "=" + QString::fromStdString(expected->texts[std::size_t(i)]);
+                    results << labels[i] + "="
+                            + QString::fromStdString(testsupport::inForm(expected->texts[std::size_t(i)], form));
             }
-            const QString message = expected->refused ? QString::fromStdString(expected->texts.at(0)) : QString();
+            const QString message = expected->refused
+                ? QString::fromStdString(testsupport::inForm(expected->texts.at(0), form))
+                : QString();
             QTest::newRow(line.c_str()) << utf8(table->command) << fields
                                         << controlsOf(*table, {panels::Kind::Button}).at(0) << results << message;
             ++rows;
@@ -403,14 +417,16 @@ private slots:
             QVERIFY(!box.shown);
             for (const QString &result : results) {
                 const QStringList parts = result.split('=');
-                QCOMPARE(caption(parts[0]), parts[1]);
+                // The echo wraps where its box ends ("10 公尺" does in
+                // Taiwan's form); its lines read as the one text.
+                QCOMPARE(caption(parts[0]).remove('\n'), parts[1]);
             }
             return;
         }
         QVERIFY(box.shown);
         QCOMPARE(box.title, QString("Kelvane"));
         QCOMPARE(box.text, message);
-        QCOMPARE(box.buttons, QStringList {"确定"});
+        QCOMPARE(box.buttons, QStringList {ok()});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         for (QLabel *label : window->findChildren<QLabel *>())
             QCOMPARE(label->text(), before[label->objectName()]);

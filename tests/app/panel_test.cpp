@@ -1,5 +1,6 @@
 #include "app/panel.h"
 #include "calc/calculations.h"
+#include "support/forms.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -30,6 +31,9 @@ private:
         // In table order, which is creation order.
         return panel.findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
     }
+
+    // The form the panels must speak, as the test's environment says.
+    const calc::Form form = testsupport::expectedForm();
 
 private slots:
     void initTestCase() { app::registerFontSubstitutes(); }
@@ -69,19 +73,19 @@ private slots:
         for (const panels::PanelTable &t : panels::panelTables()) {
             app::Panel panel(t, &parent);
             QCOMPARE(panel.objectName(), QString::fromUtf8(t.name));
-            QCOMPARE(panel.title(), QString::fromUtf8(t.caption));
+            QCOMPARE(panel.title(), QString::fromUtf8(t.caption.in(form)));
             for (const panels::Control &control : t.controls) {
                 QWidget *widget = panel.findChild<QWidget *>(QString::fromUtf8(control.name));
                 QVERIFY2(widget, control.name);
                 if (auto *label = qobject_cast<QLabel *>(widget)) {
                     QCOMPARE(label->textFormat(), Qt::PlainText);
                     if (control.kind == Kind::Label)
-                        QCOMPARE(label->text(), QString::fromUtf8(control.caption));
+                        QCOMPARE(label->text(), QString::fromUtf8(control.caption.in(form)));
                     if (control.kind == Kind::Result)
                         QVERIFY(label->text().isEmpty());
                 }
                 if (auto *button = qobject_cast<QPushButton *>(widget))
-                    QCOMPARE(button->text(), QString::fromUtf8(control.caption));
+                    QCOMPARE(button->text(), QString::fromUtf8(control.caption.in(form)));
             }
         }
     }
@@ -250,10 +254,10 @@ private slots:
                 if (control.kind == Kind::Label) {
                     const QRect box = widget->contentsRect();
                     needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(control.caption));
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(control.caption.in(form)));
                 } else if (control.kind == Kind::Button) {
-                    needed
-                        = QRect(0, 0, metrics.horizontalAdvance(QString::fromUtf8(control.caption)), metrics.height());
+                    needed = QRect(
+                        0, 0, metrics.horizontalAdvance(QString::fromUtf8(control.caption.in(form))), metrics.height());
                 } else {
                     continue;
                 }

@@ -33,6 +33,46 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 const char kOutOfRange[] = "计算结果超出范围，请检查输入值！";
 const char kNotReal[] = "计算结果不是实数，请检查输入值！";
 
+// Every refusal a calculation can give, in a form: field by field its
+// three, then the two of the results.
+std::vector<std::string> refusalsOf(const calc::Calculation &calculation, calc::Form form)
+{
+    std::vector<std::string> refusals;
+    for (const calc::Field &f : calculation.fields)
+        refusals.insert(
+            refusals.end(), {f.emptyMessage.in(form), calc::invalidMessage(f, form), f.zeroMessage.in(form)});
+    refusals.insert(refusals.end(), {calc::kOutOfRange.in(form), calc::kNotReal.in(form)});
+    return refusals;
+}
+
+std::size_t indexOf(const std::vector<std::string> &texts, const std::string &text)
+{
+    return std::size_t(std::find(texts.begin(), texts.end(), text) - texts.begin());
+}
+
+// The Traditional forms give the same numbers, the same refusal in its
+// own words, and the echo with the metre as the form writes it.
+void expectSameInEachForm(const calc::Calculation &calculation, const Case &c, const calc::Outcome &simplified)
+{
+    for (const calc::Form form : {calc::Form::Taiwan, calc::Form::HongKong}) {
+        SCOPED_TRACE(form == calc::Form::Taiwan ? "Taiwan" : "Hong Kong");
+        const calc::Outcome outcome = calc::run(calculation, c.fields, form);
+        EXPECT_EQ(outcome.captions, simplified.captions);
+        ASSERT_EQ(outcome.refusal.has_value(), simplified.refusal.has_value());
+        if (simplified.refusal) {
+            const std::size_t at = indexOf(refusalsOf(calculation, calc::Form::Simplified), *simplified.refusal);
+            const std::vector<std::string> refusals = refusalsOf(calculation, form);
+            ASSERT_LT(at, refusals.size()) << *simplified.refusal;
+            EXPECT_EQ(outcome.refusal, refusals[at]);
+        }
+        ASSERT_EQ(outcome.echo.has_value(), simplified.echo.has_value());
+        if (simplified.echo) {
+            const std::string typed = simplified.echo->substr(0, simplified.echo->size() - calc::kDistanceUnit.size());
+            EXPECT_EQ(outcome.echo, typed + calc::kDistanceUnitWords.in(form));
+        }
+    }
+}
+
 void expectOutcome(const char *command, const Case &c)
 {
     const calc::Calculation *calculation = calc::findCalculation(command);
@@ -41,6 +81,7 @@ void expectOutcome(const char *command, const Case &c)
     EXPECT_EQ(outcome.refusal, c.expected.refusal);
     EXPECT_EQ(outcome.captions, c.expected.captions);
     EXPECT_EQ(outcome.echo, c.expected.echo);
+    expectSameInEachForm(*calculation, c, outcome);
 }
 
 std::string caseName(const testing::TestParamInfo<Case> &info) { return info.param.name; }
@@ -232,12 +273,18 @@ TEST(Registry, EveryCalculationHasItsCases)
 // field's messages speak of the field by that name.
 TEST(InvalidMessage, NamesTheFieldByItsName)
 {
-    EXPECT_EQ(calc::invalidMessage({"电压值", "请输入电压", "电压不能为零"}), "电压值不是有效数字，请重新输入！");
-    for (const calc::Calculation &c : calc::calculations())
-        for (const calc::Field &f : c.fields) {
-            EXPECT_EQ(f.emptyMessage.substr(0, f.name.size()), f.name) << c.command;
-            EXPECT_EQ(f.zeroMessage.substr(0, f.name.size()), f.name) << c.command;
-        }
+    const calc::Field voltage {{"电压值", "電壓值", "電壓值"}, {"请输入电压", "請輸入電壓", "請輸入電壓"},
+        {"电压不能为零", "電壓不能為零", "電壓不能為零"}};
+    EXPECT_EQ(calc::invalidMessage(voltage), "电压值不是有效数字，请重新输入！");
+    EXPECT_EQ(calc::invalidMessage(voltage, calc::Form::Taiwan), "電壓值不是有效數字，請重新輸入！");
+    EXPECT_EQ(calc::invalidMessage(voltage, calc::Form::HongKong), "電壓值不是有效數字，請重新輸入！");
+    for (const calc::Form form : {calc::Form::Simplified, calc::Form::Taiwan, calc::Form::HongKong})
+        for (const calc::Calculation &c : calc::calculations())
+            for (const calc::Field &f : c.fields) {
+                const std::string_view name = f.name.in(form);
+                EXPECT_EQ(std::string_view(f.emptyMessage.in(form)).substr(0, name.size()), name) << c.command;
+                EXPECT_EQ(std::string_view(f.zeroMessage.in(form)).substr(0, name.size()), name) << c.command;
+            }
 }
 
 // A paste into an empty field reads as the pasted text itself would.
@@ -285,6 +332,26 @@ TEST(PasteRead, CutBeforeAPairReadsAsTheNumber)
 TEST(FieldCutMessage, NamesTheLongestAFieldMayBe)
 {
     EXPECT_EQ(calc::fieldCutMessage(), "粘贴的内容超过32767个字符，超出部分已舍去。");
+    EXPECT_EQ(calc::fieldCutMessage(calc::Form::Taiwan), "貼上的內容超過32767個字元，超出部分已捨去。");
+    EXPECT_EQ(calc::fieldCutMessage(calc::Form::HongKong), "粘貼的內容超過32767個字符，超出部分已捨去。");
+}
+
+} // namespace
+
+namespace {
+
+// The words of each form as a reader there reads them; the numbers alike.
+TEST(Forms, OnlyTheWordsChange)
+{
+    const calc::Calculation &decay = *calc::findCalculation("SPLDecay");
+    const calc::Outcome taiwan = calc::run(decay, {"90", "10"}, calc::Form::Taiwan);
+    EXPECT_EQ(taiwan.captions, std::vector<std::string> {"70dB"});
+    EXPECT_EQ(taiwan.echo, "10公尺");
+    EXPECT_EQ(calc::run(decay, {"90", "10"}, calc::Form::HongKong).echo, "10米");
+    EXPECT_EQ(calc::run(decay, {"90", ""}, calc::Form::Taiwan).refusal, "距離值不能為空，請重新輸入！");
+    EXPECT_EQ(calc::run(decay, {"90", "x"}, calc::Form::HongKong).refusal, "距離值不是有效數字，請重新輸入！");
+    EXPECT_EQ(calc::run(*calc::findCalculation("v"), {"-1", "8"}, calc::Form::Taiwan).refusal,
+        "計算結果不是實數，請檢查輸入值！");
 }
 
 } // namespace

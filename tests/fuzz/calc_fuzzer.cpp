@@ -104,7 +104,8 @@ bool isOwnMessage(const calc::Calculation &c, const std::string &message)
     if (message == calc::kOutOfRangeMessage || message == calc::kNotRealMessage)
         return true;
     for (const calc::Field &f : c.fields)
-        if (message == f.emptyMessage || message == f.zeroMessage || message == calc::invalidMessage(f))
+        if (message == f.emptyMessage.simplified || message == f.zeroMessage.simplified
+            || message == calc::invalidMessage(f))
             return true;
     return false;
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A heading for the binding tests, whose forms do not matter there.
+calc::Words anyForm(const char *caption) { return {caption, caption, caption}; }
+
 using panels::Kind;
 
 struct Row {
@@ -76,7 +79,7 @@ TEST(Tables, TheMenuBarReadsAsDesigned)
     for (const panels::PanelTable &t : panels::panelTables()) {
         const auto rows = std::count_if(read.begin(), read.end(), [&](const Row &row) {
             return row.command == t.command && row.panel == t.name && row.heading == std::string_view(t.heading)
-                && row.caption == std::string_view(t.menuCaption ? t.menuCaption : t.caption);
+                && row.caption == std::string_view(t.menuCaption ? *t.menuCaption : t.caption);
         });
         EXPECT_EQ(rows, 1) << t.command;
     }
@@ -160,9 +163,10 @@ TEST(Tables, EachPanelRunsTheCalculationOfItsCommand)
     std::stable_sort(tables.begin(), tables.end(), [](const panels::PanelTable &a, const panels::PanelTable &b) {
         return std::string_view(a.heading) == "OM" && std::string_view(b.heading) != "OM";
     });
-    const auto menu = panels::bindMenu(
-        {{"OM", "欧姆定律"}, {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"x", "其他"}}, tables,
-        {panels::kAboutCommand, "版本", nullptr});
+    const auto menu
+        = panels::bindMenu({{"OM", anyForm("欧姆定律")}, {"SPL", anyForm("声压级计算")},
+                               {"dB", anyForm("分贝（dB）换算")}, {"d", anyForm("动态处理")}, {"x", anyForm("其他")}},
+            tables, {panels::kAboutCommand, anyForm("版本"), nullptr});
     ASSERT_EQ(menu.size(), 5u);
     EXPECT_STREQ(menu.front().name, "OM");
     for (const panels::Heading &h : menu)
@@ -192,10 +196,10 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
                 t.command = to;
         return tables;
     };
-    const std::vector<panels::HeadingRow> headings {
-        {"SPL", "声压级计算"}, {"dB", "分贝（dB）换算"}, {"d", "动态处理"}, {"OM", "欧姆定律"}, {"sm", "说明"}};
+    const std::vector<panels::HeadingRow> headings {{"SPL", anyForm("声压级计算")}, {"dB", anyForm("分贝（dB）换算")},
+        {"d", anyForm("动态处理")}, {"OM", anyForm("欧姆定律")}, {"sm", anyForm("说明")}};
     const auto bindMenu = [&](const Tables &tables) {
-        panels::bindMenu(headings, tables, {panels::kAboutCommand, "版本", nullptr});
+        panels::bindMenu(headings, tables, {panels::kAboutCommand, anyForm("版本"), nullptr});
     };
 
     // The tables as written bind.
@@ -209,7 +213,7 @@ TEST(TablesDeathTest, AMismatchNamesTheCommand)
     Tables moved = panels::panelTables();
     std::rotate(moved.begin(), moved.begin() + 1, moved.end());
     EXPECT_DEATH(bindMenu(moved), "panel Frame1 stands under \"SPL\" after a panel of a later heading");
-    EXPECT_DEATH(panels::bindMenu({}, panels::panelTables(), {panels::kAboutCommand, "版本", nullptr}),
+    EXPECT_DEATH(panels::bindMenu({}, panels::panelTables(), {panels::kAboutCommand, anyForm("版本"), nullptr}),
         "a menu with a heading for the About command");
 }
 
@@ -234,6 +238,45 @@ TEST(Tables, CaptionFonts)
     EXPECT_STREQ(panels::captionFontOf(panels::FontRole::Song12).faces.front(), "宋体");
     EXPECT_EQ(panels::captionFontOf(panels::FontRole::Song9).points, 9);
     EXPECT_DEATH(panels::captionFontOf(panels::FontRole::Default), "the system's font");
+}
+
+// The Traditional forms' captions in the Traditional faces first, each
+// region's Debian font in its own region's shapes, then the Simplified
+// faces as they are.
+TEST(Tables, TraditionalCaptionFonts)
+{
+    using Names = std::vector<std::string>;
+    using calc::Form;
+    const auto names = [](const std::vector<const char *> &faces) { return Names(faces.begin(), faces.end()); };
+    struct FaceCase {
+        Form form;
+        panels::FontRole role;
+        Names first;
+        const char *debian; // the page's first
+    };
+    const FaceCase cases[] = {
+        {Form::Taiwan, panels::FontRole::Kai12, {"標楷體", "DFKai-SB", "BiauKai", "AR PL UKai TW", "新細明體"},
+            "AR PL UKai TW"},
+        {Form::HongKong, panels::FontRole::Kai105, {"標楷體", "DFKai-SB", "BiauKai", "AR PL UKai HK", "新細明體"},
+            "AR PL UKai HK"},
+        {Form::Taiwan, panels::FontRole::Song12, {"新細明體", "PMingLiU", "AR PL UMing TW", "宋体"}, "AR PL UMing TW"},
+        {Form::HongKong, panels::FontRole::Song9, {"新細明體", "PMingLiU", "AR PL UMing HK", "宋体"}, "AR PL UMing HK"},
+    };
+    for (const FaceCase &c : cases) {
+        const panels::CaptionFont font = panels::captionFontOf(c.role, c.form);
+        const Names faces = names(font.faces);
+        ASSERT_GE(faces.size(), c.first.size());
+        EXPECT_EQ(Names(faces.begin(), faces.begin() + std::ptrdiff_t(c.first.size())), c.first);
+        EXPECT_EQ(font.points, panels::captionFontOf(c.role).points);
+        // After them every Simplified face, in its order.
+        const Names simplified = names(panels::captionFontOf(c.role).faces);
+        Names rest;
+        for (const std::string &face : faces)
+            if (std::find(simplified.begin(), simplified.end(), face) != simplified.end())
+                rest.push_back(face);
+        EXPECT_EQ(rest, simplified);
+        EXPECT_STREQ(font.pageFaces.front(), c.debian);
+    }
 }
 
 // The page's order names the same faces: Debian's font first, the

@@ -21,8 +21,8 @@ mkdir -p "$dest"
 
 sed -i "s/^project(Kelvane VERSION $version /project(Kelvane VERSION $next /" "$dest/CMakeLists.txt"
 grep -q "^project(Kelvane VERSION $next " "$dest/CMakeLists.txt"
-sed -i "s/\"Frame1\", \"最大声压级\",/\"Frame1\", \"$title\",/" "$dest/panels/tables.cpp"
-grep -q "\"Frame1\", \"$title\"," "$dest/panels/tables.cpp"
+sed -i "s/\"Frame1\", {\"最大声压级\",/\"Frame1\", {\"$title\",/" "$dest/panels/tables.cpp"
+grep -q "\"Frame1\", {\"$title\"," "$dest/panels/tables.cpp"
 
 then=$(cd "$source" && dpkg-parsechangelog -S Timestamp)
 maintainer=$(cd "$source" && dpkg-parsechangelog -S Maintainer)

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Every Traditional text is written by hand beside its Simplified original.
+Held to OpenCC: s2t leaves each Traditional text as it is (it has no
+Simplified-only character), and OpenCC's Taiwan (s2twp) and Hong Kong (s2hk)
+conversions of each Simplified text give the hand-written text, but for the
+differences kept below, each for its reason. A difference not listed fails,
+and so does a listed one that no text has any more. The texts: those the
+program lists (its first argument), then the desktop entry's and the
+metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK.
+
+  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO"""
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+# (configuration, what OpenCC writes, what the text says, why)
+KEPT = [
+    ("s2twp.json", "米", "公尺", "Taiwan's name for the metre is 公尺; OpenCC's Taiwan phrases leave 米"),
+    ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
+    ("s2hk.json", "説明", "說明",
+     "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
+]
+
+
+def converted(configuration, texts):
+    done = subprocess.run(["opencc", "-c", configuration], input="".join(t + "\n" for t in texts),
+                          capture_output=True, text=True, check=True)
+    lines = done.stdout.split("\n")[:len(texts)]
+    assert len(lines) == len(texts), f"opencc -c {configuration} gave {len(lines)} lines for {len(texts)}"
+    return lines
+
+
+def desktop_rows(path):
+    """Each key's zh_CN, zh_TW and zh_HK values."""
+    values = {}
+    for line in open(path, encoding="utf-8"):
+        found = re.match(r"(\w+)\[(zh_CN|zh_TW|zh_HK)\]=(.*)", line.rstrip("\n"))
+        if found:
+            values.setdefault(found[1], {})[found[2]] = found[3]
+    return [[f"desktop {key}", v.get("zh_CN", ""), v.get("zh_TW", ""), v.get("zh_HK", "")]
+            for key, v in values.items()]
+
+
+def metainfo_rows(path):
+    """The zh-CN, zh-TW and zh-HK texts, matched by their order."""
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    texts = {"zh-CN": [], "zh-TW": [], "zh-HK": []}
+    for element in ElementTree.parse(path).iter():
+        tag = element.get(lang)
+        if tag in texts:
+            for text in element.itertext():
+                if text.strip():
+                    texts[tag].append(" ".join(text.split()))
+    assert len(texts["zh-CN"]) == len(texts["zh-TW"]) == len(texts["zh-HK"]), \
+        f"{path}: {', '.join(f'{len(v)} {k}' for k, v in texts.items())} texts"
+    return [[f"metainfo {i}", *forms] for i, forms in enumerate(zip(texts["zh-CN"], texts["zh-TW"], texts["zh-HK"]))]
+
+
+def main():
+    listing = subprocess.run([sys.argv[1]], capture_output=True, text=True, check=True).stdout
+    rows = [line.split("\t") for line in listing.splitlines()]
+    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3])
+    failures = []
+    for row in rows:
+        if len(row) != 4 or (row[1] and not all(row[2:])):
+            failures.append(f"{row[0]}: not every form written: {row}")
+    rows = [row for row in rows if len(row) == 4]
+    where = [row[0] for row in rows]
+    simplified = [row[1] for row in rows]
+    forms = {"s2twp.json": ("Taiwan", [row[2] for row in rows]), "s2hk.json": ("Hong Kong", [row[3] for row in rows])}
+    used = set()
+    for configuration, (form, written) in forms.items():
+        for place, text, standard in zip(where, written, converted("s2t.json", written)):
+            if text != standard:
+                failures.append(f"{place}: the {form} text {text!r} has Simplified characters (s2t: {standard!r})")
+        for place, original, text, opencc in zip(where, simplified, written, converted(configuration, simplified)):
+            expected = opencc
+            for kept in KEPT:
+                if kept[0] == configuration and kept[1] in expected:
+                    expected = expected.replace(kept[1], kept[2])
+                    used.add(kept)
+            if text != expected:
+                failures.append(f"{place}: the {form} text {text!r} for {original!r}, where OpenCC writes {opencc!r}"
+                                f" and no kept difference explains it")
+    for kept in KEPT:
+        if kept not in used:
+            failures.append(f"the kept difference {kept[1]} -> {kept[2]} ({kept[0]}) is in no text")
+    print(f"{len(rows)} texts, {sum(r[2] != r[3] for r in rows)} of them different in Taiwan and Hong Kong")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
