@@ -15,9 +15,19 @@ fresh_root_make() {
     /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | head -1 || true)
   mirror=${mirror:-http://deb.debian.org/debian}
   echo "== debootstrap from $mirror"
-  mkdir -p "$root"
-  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-    { tail -20 "$root.debootstrap.log"; return 1; }
+  # A download the archive drops ("Couldn't download packages") is tried
+  # again from the start, as a user would: at most three times.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$root"
+    mkdir -p "$root"
+    if debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1; then
+      break
+    fi
+    tail -5 "$root.debootstrap.log"
+    grep -q "Couldn't download" "$root.debootstrap.log" && [ "$attempt" -lt 3 ] || return 1
+    echo "== debootstrap again"
+  done
   rm -f "$root.debootstrap.log"
   # The archive as this machine reaches it (its updates and security too),
   # and the network's certificates.
