@@ -64,6 +64,12 @@ class WebKit(WebDriver):
         with open(self.log_path, encoding="utf-8", errors="replace") as f:
             return f.read().splitlines()[-lines:]
 
+    def page_crashed(self):
+        """Whether the browser has lost the page's web process: every
+        command then fails, and no page loads again."""
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return "WebProcess CRASHED" in f.read()
+
     def quit(self):
         try:
             super().quit()

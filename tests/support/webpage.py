@@ -148,9 +148,15 @@ def page_state(driver, server=None):
 def open_page(driver, url, server=None):
     """driver at url once the page has built its window; if it does not,
     what the page and server were doing printed."""
+    def built():
+        # A page whose web process has gone never builds its window.
+        if getattr(driver, "page_crashed", lambda: False)():
+            raise AssertionError("the browser's web process crashed")
+        return driver.execute_script("return !!window.kelvane")
+
     driver.get(url)
     try:
-        wait(lambda: driver.execute_script("return !!window.kelvane"), "the page to build its window")
+        wait(built, "the page to build its window")
     except AssertionError:
         print("the page did not build its window:\n" + "\n".join(page_state(driver, server)), flush=True)
         raise
