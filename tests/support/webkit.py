@@ -59,6 +59,17 @@ class WebKit(WebDriver):
         super().__init__(command_executor=service.service_url, desired_capabilities=options.to_capabilities())
         self._is_remote = False
 
+    def log_tail(self, lines=30):
+        """The last lines of WebKitWebDriver's log."""
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()[-lines:]
+
+    def page_crashed(self):
+        """Whether the browser has lost the page's web process: every
+        command then fails, and no page loads again."""
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return "WebProcess CRASHED" in f.read()
+
     def quit(self):
         try:
             super().quit()
@@ -89,5 +100,6 @@ def browser(profile, size=(480, 800)):
     service = Service(os.environ.get("WEBKITWEBDRIVER", "/usr/bin/WebKitWebDriver"), env=env,
                       log_path=os.path.join(profile, "webdriver.log"))
     driver = WebKit(options=options, service=service)
+    driver.log_path = os.path.join(profile, "webdriver.log")
     driver.set_viewport(*size)
     return driver

@@ -16,11 +16,35 @@ class Server:
     def __init__(self, directory, max_age=None):
         self.refused = set()
         self.held = {}  # a file's path: the event that lets it go
+        # The connections being answered and the last requests answered:
+        # what a page that does not load was waiting for.
+        self.answering = {}
+        self.answered = []
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def handle(self):
+                started = time.monotonic()
+                server.answering[self] = (started, "(connected, no request yet)")
+                try:
+                    super().handle()
+                finally:
+                    del server.answering[self]
+                    server.answered = server.answered[-29:] + [
+                        f"{getattr(self, 'requestline', '(no request)')} -> {getattr(self, 'status', '?')}"
+                        f" after {time.monotonic() - started:.2f} s"]
+
+            def parse_request(self):
+                parsed = super().parse_request()
+                server.answering[self] = (server.answering[self][0], self.requestline)
+                return parsed
+
+            def send_response(self, code, message=None):
+                self.status = code
+                super().send_response(code, message)
 
             def send_head(self):
                 file = self.path.split("?")[0].lstrip("/")
@@ -47,6 +71,12 @@ class Server:
     def let_go(self, file):
         self.held.pop(file).set()
 
+    def requests(self):
+        """What it is answering now, and the last it answered."""
+        now = time.monotonic()
+        return ([f"{line} for {now - started:.2f} s" for started, line in list(self.answering.values())],
+                list(self.answered))
+
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
@@ -67,9 +97,69 @@ def wait(probe, what, seconds=60):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def open_page(driver, url):
+# What the page is doing: how far it is parsed, whether its scripts ran,
+# what it says went wrong, its service worker, and the files it asked for
+# that have not come.
+PAGE_STATE = """
+const done = arguments[arguments.length - 1];
+const state = {url: location.href, readyState: document.readyState, early: !!window.kelvaneEarly,
+               kelvane: !!window.kelvane, failure: document.getElementById('failure')?.textContent ?? null};
+state.resources = performance.getEntriesByType('resource').map(
+  (e) => `${e.name} ${e.initiatorType} ${e.responseEnd > 0 ? Math.round(e.duration) + ' ms' : 'not ended'}`);
+state.navigation = performance.getEntriesByType('navigation').map(
+  (e) => `${e.type} response ${Math.round(e.responseEnd)} ms, loaded ${Math.round(e.loadEventEnd)} ms`);
+const worker = (w) => w && `${w.scriptURL} ${w.state}`;
+(async () => {
+  if ('serviceWorker' in navigator) {
+    state.controller = worker(navigator.serviceWorker.controller);
+    const r = await navigator.serviceWorker.getRegistration();
+    state.registration = r && {installing: worker(r.installing), waiting: worker(r.waiting), active: worker(r.active)};
+  }
+  state.caches = await caches.keys();
+})().catch((e) => { state.error = String(e); }).finally(() => done(state));
+"""
+
+
+def page_state(driver, server=None):
+    """What the page and the server are doing, as lines to print."""
+    lines = []
+    try:
+        driver.set_script_timeout(10)
+        for key, value in driver.execute_async_script(PAGE_STATE).items():
+            if isinstance(value, list):
+                lines.append(f"  {key}:")
+                lines.extend(f"    {item}" for item in value)
+            else:
+                lines.append(f"  {key}: {value}")
+    except WebDriverException as e:
+        lines.append(f"  the page does not answer: {e.msg}")
+    if hasattr(driver, "log_tail"):
+        lines.append("  the driver's log ends:")
+        lines.extend(f"    {line}" for line in driver.log_tail())
+    if server is not None:
+        answering, answered = server.requests()
+        lines.append("  the server is answering:")
+        lines.extend(f"    {line}" for line in answering)
+        lines.append("  it last answered:")
+        lines.extend(f"    {line}" for line in answered)
+    return lines
+
+
+def open_page(driver, url, server=None):
+    """driver at url once the page has built its window; if it does not,
+    what the page and server were doing printed."""
+    def built():
+        # A page whose web process has gone never builds its window.
+        if getattr(driver, "page_crashed", lambda: False)():
+            raise AssertionError("the browser's web process crashed")
+        return driver.execute_script("return !!window.kelvane")
+
     driver.get(url)
-    wait(lambda: driver.execute_script("return !!window.kelvane"), "the page to build its window")
+    try:
+        wait(built, "the page to build its window")
+    except AssertionError:
+        print("the page did not build its window:\n" + "\n".join(page_state(driver, server)), flush=True)
+        raise
 
 
 def worked_example(driver):

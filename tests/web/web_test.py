@@ -19,7 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
 from engines import ENGINE, browser, can  # noqa: E402
-from webpage import Server, wait  # noqa: E402
+from webpage import Server, open_page, page_state, wait  # noqa: E402
 import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -30,10 +30,9 @@ TITLE = "Kelvane V" + VERSION
 
 
 class Page:
-    def __init__(self, driver, url):
+    def __init__(self, driver, url, server=None):
         self.d = driver
-        self.d.get(url)
-        wait(lambda: self.d.execute_script("return !!window.kelvane"), "the page to build its window")
+        open_page(driver, url, server)
 
     def by_id(self, name):
         return self.d.find_element(By.ID, name)
@@ -355,7 +354,7 @@ def same_answers_as_native(page):
 
 
 def offline(driver, server):
-    page = Page(driver, server.url)
+    page = Page(driver, server.url, server)
     wait(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null") or
          driver.execute_script("location.reload()"), "the service worker to control the page")
     # Once a worker is active its cache is complete: it is filled before.
@@ -393,15 +392,18 @@ def main():
         driver = browser(profile)
         try:
             for part in (start_state, switching, panels, reset_echo_keys, echoes, typed_forms, same_answers_as_native):
-                part(Page(driver, server.url))
+                part(Page(driver, server.url, server))
                 print(f"{part.__name__}: {len(failures)} failures so far")
             # The clipboard's permission and a drop from another program
             # are asked of Chromium's DevTools protocol.
             if can("cdp"):
-                pastes(Page(driver, server.url), server.url)
+                pastes(Page(driver, server.url, server), server.url)
                 print(f"pastes: {len(failures)} failures so far")
             offline(driver, server)
             print(f"offline: {len(failures)} failures so far")
+        except Exception:
+            print("the page when the test stopped:\n" + "\n".join(page_state(driver, server)), flush=True)
+            raise
         finally:
             driver.quit()
     sys.exit(1 if failures else 0)
