@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,35 +47,40 @@ std::string xml(std::string text)
     return replaced(std::move(text), ">", "&gt;");
 }
 
+// The calculators' menu commands, in the menu's order.
+std::vector<const panels::MenuCommand *> calculatorCommands()
+{
+    std::vector<const panels::MenuCommand *> commands;
+    for (const panels::Heading &heading : panels::menuBar())
+        for (const panels::MenuCommand &command : heading.commands)
+            if (command.panel)
+                commands.push_back(&command);
+    return commands;
+}
+
 // A tagged paragraph for each calculator: its name in bold, then what it
 // gives, in English or in a form of Chinese.
 std::string manualEntries(std::optional<calc::Form> chinese, const std::string &)
 {
     std::string out;
-    for (const panels::Heading &heading : panels::menuBar())
-        for (const panels::MenuCommand &command : heading.commands) {
-            if (!command.panel)
-                continue;
-            const panels::Description &d = command.panel->description;
-            out += ".TP\n.B " + roff(chinese ? command.caption.in(*chinese) : d.name) + "\n";
-            out += roff(chinese ? d.chinese.in(*chinese) : d.english) + (chinese ? "。\n" : ".\n");
-        }
+    for (const panels::MenuCommand *command : calculatorCommands()) {
+        const panels::Description &d = command->panel->description;
+        out += ".TP\n.B " + roff(chinese ? command->caption.in(*chinese) : d.name) + "\n";
+        out += roff(chinese ? d.chinese.in(*chinese) : d.english) + (chinese ? "。\n" : ".\n");
+    }
     return out;
 }
 
 std::string metainfoEntries(std::optional<calc::Form> chinese, const std::string &indent)
 {
     std::string out;
-    for (const panels::Heading &heading : panels::menuBar())
-        for (const panels::MenuCommand &command : heading.commands) {
-            if (!command.panel)
-                continue;
-            const panels::Description &d = command.panel->description;
-            out += indent + "<li>"
-                + xml(chinese ? std::string(command.caption.in(*chinese)) + "：" + d.chinese.in(*chinese)
-                              : std::string(d.name) + ": " + d.english)
-                + "</li>\n";
-        }
+    for (const panels::MenuCommand *command : calculatorCommands()) {
+        const panels::Description &d = command->panel->description;
+        out += indent + "<li>"
+            + xml(chinese ? std::string(command->caption.in(*chinese)) + "：" + d.chinese.in(*chinese)
+                          : std::string(d.name) + ": " + d.english)
+            + "</li>\n";
+    }
     return out;
 }
 
