@@ -12,6 +12,7 @@ has gone. Pastes and drops in Chromium only.
 The window's title must be "Kelvane V" and VERSION; the offline cache must
 hold every file of SITE-DIR but the UNCACHED-FILEs.
 """
+import itertools
 import os
 import sys
 import tempfile
@@ -387,26 +388,53 @@ def offline(driver, server):
 
 def main():
     print(f"in {ENGINE}")
-    with tempfile.TemporaryDirectory() as profile:
+    with tempfile.TemporaryDirectory() as profiles:
         server = Server(SITE)
-        driver = browser(profile)
+        sessions = itertools.count()
+        driver = browser(os.path.join(profiles, str(next(sessions))))
+
+        def run(name, step):
+            # WebKitGTK 2.50's web process now and then aborts on a check of
+            # its own (a CheckedPtr still counted as its garbage collector
+            # frees the object, seen in its core dumps) when the machine is
+            # busy, which no page's script can cause: the step is then run
+            # again in a new session, at most twice, and the test says so.
+            nonlocal driver
+            for attempt in range(1, 4):
+                seen = len(failures)
+                try:
+                    step(driver)
+                except Exception:
+                    if attempt == 3 or not crashed(driver):
+                        raise
+                if not crashed(driver):
+                    break
+                if attempt == 3:
+                    raise AssertionError(f"{name}: the browser's web process crashed three times")
+                del failures[seen:]
+                print(f"{name}: the browser's web process crashed; again in a new session", flush=True)
+                driver.quit()
+                driver = browser(os.path.join(profiles, str(next(sessions))))
+            print(f"{name}: {len(failures)} failures so far", flush=True)
+
         try:
             for part in (start_state, switching, panels, reset_echo_keys, echoes, typed_forms, same_answers_as_native):
-                part(Page(driver, server.url, server))
-                print(f"{part.__name__}: {len(failures)} failures so far")
+                run(part.__name__, lambda d, part=part: part(Page(d, server.url, server)))
             # The clipboard's permission and a drop from another program
             # are asked of Chromium's DevTools protocol.
             if can("cdp"):
-                pastes(Page(driver, server.url, server), server.url)
-                print(f"pastes: {len(failures)} failures so far")
-            offline(driver, server)
-            print(f"offline: {len(failures)} failures so far")
+                run("pastes", lambda d: pastes(Page(d, server.url, server), server.url))
+            run("offline", lambda d: offline(d, server))
         except Exception:
             print("the page when the test stopped:\n" + "\n".join(page_state(driver, server)), flush=True)
             raise
         finally:
             driver.quit()
     sys.exit(1 if failures else 0)
+
+
+def crashed(driver):
+    return getattr(driver, "page_crashed", lambda: False)()
 
 
 main()
