@@ -51,7 +51,7 @@ SITE = sys.argv[1]
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
 OTHER = sys.argv[3] if len(sys.argv) > 3 else None
 PHONE = (360, 740)
-WINDOW = "412,860"
+WINDOW = (412, 860)
 RATES = (1, 4)
 COMMAND, TYPED, ANSWER = "v", ("100", "8"), "28.3V"
 BLANK = "<!doctype html><html lang=zh-CN><meta charset=utf-8><title>blank</title><p>空白页</p>".encode()
@@ -365,7 +365,7 @@ def main():
             where = (screen, rate)
             static = [paint for paint, _, _ in results[where + ("static copy",)]]
             blank = [paint for paint, _, _ in results[where + ("blank page",)]]
-            print(f"  {screen}" + (f" ({PHONE[0]}x{PHONE[1]}, touch)" if screens[screen] else f" ({WINDOW})")
+            print(f"  {screen}" + (f" ({PHONE[0]}x{PHONE[1]}, touch)" if screens[screen] else f" ({WINDOW[0]}x{WINDOW[1]})")
                   + f", CPU x{rate}:")
             steps = [pressed for _, _, pressed in results[where + ("static copy",)]]
             print(f"    static copy, first paint {statistics.median(static):6.1f} ms;"

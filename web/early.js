@@ -127,7 +127,7 @@
     form.style.zoom = String(zoom);
     const outer = form.getBoundingClientRect();
     const inner = client.getBoundingClientRect();
-    const scale = inner.width / width;
+    const scale = measuredScale();
     const slack = 3 * Math.max(1, scale);
     if (Math.abs(outer.width - inner.width - around.width * scale) > slack
         || Math.abs(outer.height - inner.height - around.height * scale) > slack) fit();

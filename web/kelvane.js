@@ -256,7 +256,7 @@ document.addEventListener('focusin', (event) => {
 
 // Zooming the window to the screen and showing a panel start before this
 // script (early.js).
-const {fit, show, takePending} = window.kelvaneEarly;
+const {fit, measuredScale, show, takePending} = window.kelvaneEarly;
 
 // Every command but the About command shows a panel.
 function choose(command) {
@@ -280,7 +280,7 @@ function bindMenu(heading) {
     // A menu under a heading near the right edge stays inside the window.
     menu.style.left = '0px';
     const over = menu.getBoundingClientRect().right - form.getBoundingClientRect().right;
-    if (over > 0) menu.style.left = `${-over / window.kelvaneEarly.measuredScale()}px`;
+    if (over > 0) menu.style.left = `${-over / measuredScale()}px`;
     if (focusFirst) menu.querySelector('button').focus();
   };
   button.addEventListener('click', () => (menu.hidden ? open(false) : closeMenus()));

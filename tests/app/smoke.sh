@@ -53,13 +53,17 @@ echo "window class: '$class', desktop entry: '$wanted'"
 mkdir -p "$(dirname "$screenshot")"
 picture() { xwd -silent -id "$window" | xwdtopnm 2>/dev/null; }
 last=
+settled=
 deadline=$((SECONDS + 30))
 while [ "$SECONDS" -lt "$deadline" ]; do
   now=$(picture | pnmtopng | base64 -w0)
-  if [ "$now" = "$last" ] && [ "$(base64 -d <<<"$now" | pngtopnm | ppmhist -noheader | wc -l)" -gt 2 ]; then break; fi
+  if [ "$now" = "$last" ] && [ "$(base64 -d <<<"$now" | pngtopnm | ppmhist -noheader | wc -l)" -gt 2 ]; then
+    settled=yes
+    break
+  fi
   last=$now
   sleep 0.05
 done
-[ -n "$last" ] && [ "$now" = "$last" ] || { echo "the window's first paint did not settle"; exit 1; }
+[ -n "$settled" ] || { echo "the window's first paint did not settle"; exit 1; }
 base64 -d <<<"$now" >"$screenshot"
 echo "screenshot: $screenshot"

@@ -32,7 +32,7 @@ trap cleanup EXIT
 
 fresh_root_make "$root"
 fresh_root_enter "$root"
-in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
+in_root() { fresh_root_run "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 
 echo "== apt-get install --no-install-recommends $(basename "$deb")"
 cp "$deb" "$root/tmp/"

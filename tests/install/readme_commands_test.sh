@@ -6,8 +6,8 @@
 # each it prints what the README quotes: the packages installed, what apt
 # downloaded, the disk the root grew by and the seconds until done (for
 # the window and the page, until they answered), and keeps them in
-# WORK-DIR.txt. A command in the
-# README's code blocks that this test does not know fails it.
+# WORK-DIR.txt. A command in the README's code blocks that this test does
+# not know fails it.
 # Needs root and Debian's archive; without root it is skipped (77).
 #   KELVANE_VERSION=V readme_commands_test.sh SOURCE-DIR WORK-DIR
 set -euo pipefail

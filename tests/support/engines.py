@@ -25,8 +25,6 @@ def browser(profile, size=(480, 800), touch=False):
     """A new browser in its own profile with its page's viewport at size
     (width, height); with a finger as its pointer when `touch` (Firefox
     is told so at its start, Chromium by emulate_phone)."""
-    if isinstance(size, str):
-        size = tuple(int(n) for n in size.split(","))
     if ENGINE == "firefox":
         import firefox
         return firefox.browser(profile, size, touch)

@@ -248,9 +248,6 @@ class Firefox:
         self.command("browsingContext.setViewport",
                      {"context": self.context, "viewport": {"width": width, "height": height}})
 
-    def set_window_size(self, width, height):
-        self.set_viewport(width, height)
-
     def quit(self):
         # Closing the browser ends the session too; ending the session
         # first would leave the browser running.

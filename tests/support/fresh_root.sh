@@ -5,7 +5,8 @@
 #   fresh_root_make DIR        debootstraps DIR, with nothing mounted in it
 #   fresh_root_enter DIR       mounts /proc and /dev in DIR
 #   fresh_root_run DIR CMD...  runs CMD in DIR as root, in a new login's
-#                              environment (and this one's DISPLAY)
+#                              environment (and this one's DISPLAY and
+#                              proxies)
 #   fresh_root_remove DIR      ends what runs in DIR, unmounts all under it
 #                              and deletes it
 
@@ -53,7 +54,8 @@ fresh_root_run() {
   local root=$1
   shift
   chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 TERM=dumb ${DISPLAY:+DISPLAY=$DISPLAY} "$@"
+    HOME=/root LANG=C.UTF-8 TERM=dumb ${DISPLAY:+DISPLAY=$DISPLAY} \
+    ${http_proxy:+http_proxy=$http_proxy} ${https_proxy:+https_proxy=$https_proxy} "$@"
 }
 
 fresh_root_remove() {

@@ -145,12 +145,18 @@ def page_state(driver, server=None):
     return lines
 
 
+def crashed(driver):
+    """Whether the browser has lost the page's web process (WebKit's
+    driver says so; the others' never do)."""
+    return getattr(driver, "page_crashed", lambda: False)()
+
+
 def open_page(driver, url, server=None):
     """driver at url once the page has built its window; if it does not,
     what the page and server were doing printed."""
     def built():
         # A page whose web process has gone never builds its window.
-        if getattr(driver, "page_crashed", lambda: False)():
+        if crashed(driver):
             raise AssertionError("the browser's web process crashed")
         return driver.execute_script("return !!window.kelvane")
 

@@ -17,7 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from engines import ENGINE, browser, can  # noqa: E402
+from engines import browser  # noqa: E402
 from webpage import Server, open_page, wait, worked_example  # noqa: E402
 from selenium.webdriver.common.by import By
 

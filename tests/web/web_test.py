@@ -20,7 +20,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
 from engines import ENGINE, browser, can  # noqa: E402
-from webpage import Server, open_page, page_state, wait  # noqa: E402
+from webpage import Server, crashed, open_page, page_state, wait  # noqa: E402
 import window_cases  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -431,10 +431,6 @@ def main():
         finally:
             driver.quit()
     sys.exit(1 if failures else 0)
-
-
-def crashed(driver):
-    return getattr(driver, "page_crashed", lambda: False)()
 
 
 main()
