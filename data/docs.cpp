@@ -2,7 +2,7 @@
 // from the tables: each line of the template that is only a marker gives
 // way to one entry for each panel, in menu order, indented as the marker.
 //
-//   docs man|man-zh|metainfo TEMPLATE OUT
+//   docs man|man-zh|man-zh-TW|man-zh-HK|metainfo TEMPLATE OUT
 //
 // The markers: in a manual page the roff comment `.\" calculators`, in
 // the metainfo `<!-- calculators -->` and `<!-- calculators zh-CN -->`.
@@ -95,7 +95,8 @@ int main(int argc, char *argv[])
     };
     std::vector<Marker> markers;
     const std::map<std::string, std::optional<calc::Form>> manuals {
-        {"man", std::nullopt}, {"man-zh", calc::Form::Simplified}, {"man-zh-TW", calc::Form::Taiwan}};
+        {"man", std::nullopt}, {"man-zh", calc::Form::Simplified}, {"man-zh-TW", calc::Form::Taiwan},
+        {"man-zh-HK", calc::Form::HongKong}};
     if (manuals.count(mode)) {
         const std::optional<calc::Form> chinese = manuals.at(mode);
         markers.push_back(
@@ -108,7 +109,7 @@ int main(int argc, char *argv[])
             markers.push_back({"<!-- calculators " + std::string(calc::languageTagOf(form)).erase(3, 5) + " -->",
                 [form](const std::string &indent) { return metainfoEntries(form, indent); }});
     } else {
-        std::cerr << "usage: docs man|man-zh|man-zh-TW|metainfo TEMPLATE OUT\n";
+        std::cerr << "usage: docs man|man-zh|man-zh-TW|man-zh-HK|metainfo TEMPLATE OUT\n";
         return 2;
     }
     std::ifstream in(argv[2]);

@@ -12,13 +12,14 @@ prefix="$work/prefix/opt/kelvane"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/kelvane share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
-         share/man/man1/kelvane.1 share/man/zh_CN/man1/kelvane.1 share/man/zh_TW/man1/kelvane.1; do
+         share/man/man1/kelvane.1 share/man/zh_CN/man1/kelvane.1 share/man/zh_TW/man1/kelvane.1 \
+         share/man/zh_HK/man1/kelvane.1; do
   [ -f "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 # The manual pages format without a warning, in every language.
-for page in man1/kelvane.1 zh_CN/man1/kelvane.1 zh_TW/man1/kelvane.1; do
+for page in man1/kelvane.1 zh_CN/man1/kelvane.1 zh_TW/man1/kelvane.1 zh_HK/man1/kelvane.1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done

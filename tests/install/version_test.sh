@@ -13,7 +13,7 @@ date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
 items=$(dpkg-parsechangelog -l "$changelog" -S Changes | grep -c '^  \* ')
 echo "debian/changelog: $version of $date, $items items"
 
-for page in kelvane.1 kelvane.zh_CN.1 kelvane.zh_TW.1; do
+for page in kelvane.1 kelvane.zh_CN.1 kelvane.zh_TW.1 kelvane.zh_HK.1; do
   th=$(head -1 "$data/$page")
   echo "$page: $th"
   case "$th" in

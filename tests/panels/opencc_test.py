@@ -6,9 +6,11 @@ conversions of each Simplified text give the hand-written text, but for the
 differences kept below, each for its reason. A difference not listed fails,
 and so does a listed one that no text has any more. The texts: those the
 program lists (its first argument), then the desktop entry's and the
-metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK.
+metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK,
+then the manual pages' lines (the Simplified page, then Taiwan's and Hong
+Kong's), matched by their order.
 
-  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO"""
+  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO MAN-ZH_CN MAN-ZH_TW MAN-ZH_HK"""
 import re
 import subprocess
 import sys
@@ -20,6 +22,26 @@ KEPT = [
     ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
     ("s2hk.json", "説明", "說明",
      "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
+    # The manual pages speak of the desktop as Taiwan's and Hong Kong's
+    # systems do; OpenCC's Hong Kong conversion keeps the mainland's words.
+    ("s2twp.json", "選單欄", "選單列", "Taiwan's desktops name the menu bar 選單列"),
+    ("s2twp.json", "引數", "參數", "OpenCC's 引數 is a function's argument; a command's are its 參數"),
+    ("s2twp.json", "退出", "結束", "Taiwan's manual pages say a program ends (結束) and give its 結束狀態"),
+    ("s2twp.json", "會話", "工作階段", "Taiwan's word for a desktop session is 工作階段"),
+    ("s2twp.json", "許可證", "授權條款", "Taiwan names a program's licence its 授權條款"),
+    ("s2hk.json", "用户", "用戶", "OpenCC's 户 is also the Simplified character, which no Traditional text has"),
+    ("s2hk.json", "打開", "開啟", "a program opens (開啟) its window, as Hong Kong's systems say"),
+    ("s2hk.json", "窗口", "視窗", "Hong Kong's systems call a window 視窗"),
+    ("s2hk.json", "菜單欄", "選單列", "Hong Kong's systems name the menu bar 選單列"),
+    ("s2hk.json", "界面", "介面", "Hong Kong's systems write 介面 for an interface"),
+    ("s2hk.json", "程序", "程式", "a program is a 程式 in Hong Kong's systems"),
+    ("s2hk.json", "文件", "檔案", "a file is a 檔案 in Hong Kong's systems"),
+    ("s2hk.json", "保存", "儲存", "Hong Kong's systems save (儲存) their settings (設定)"),
+    ("s2hk.json", "設置", "設定", "Hong Kong's systems save (儲存) their settings (設定)"),
+    ("s2hk.json", "環境變量", "環境變數", "Hong Kong's systems write 環境變數"),
+    ("s2hk.json", "會話", "工作階段", "Hong Kong's systems, as Taiwan's, call a desktop session 工作階段"),
+    ("s2hk.json", "退出", "結束", "a program ends (結束) and gives its 結束狀態, as Hong Kong's systems say"),
+    ("s2hk.json", "許可證", "授權條款", "Hong Kong's systems, as Taiwan's, name a licence 授權條款"),
 ]
 
 
@@ -57,10 +79,17 @@ def metainfo_rows(path):
     return [[f"metainfo {i}", *forms] for i, forms in enumerate(zip(texts["zh-CN"], texts["zh-TW"], texts["zh-HK"]))]
 
 
+def manual_rows(paths):
+    """The manual pages' lines, the Simplified one beside its Taiwan and Hong Kong lines."""
+    pages = [open(path, encoding="utf-8").read().splitlines() for path in paths]
+    assert len({len(page) for page in pages}) == 1, f"{paths}: {[len(page) for page in pages]} lines"
+    return [[f"manual line {n}", *lines] for n, lines in enumerate(zip(*pages), 1)]
+
+
 def main():
     listing = subprocess.run([sys.argv[1]], capture_output=True, text=True, check=True).stdout
     rows = [line.split("\t") for line in listing.splitlines()]
-    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3])
+    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3]) + manual_rows(sys.argv[4:7])
     failures = []
     for row in rows:
         if len(row) != 4 or (row[1] and not all(row[2:])):
