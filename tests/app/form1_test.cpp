@@ -120,6 +120,21 @@ class Form1Test : public QObject {
 
     QString ok() const { return QString::fromUtf8(panels::kOk.in(form)); }
 
+    // Qt's own words in the edit menus: Debian's zh_CN translation for the
+    // Simplified form, its zh_TW one for both Traditional forms.
+    struct QtMenus {
+        QStringList field, result;
+        QString copy, paste;
+    };
+    QtMenus qtMenus() const
+    {
+        if (form == calc::Form::Simplified)
+            return {{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}, {"复制(&C)", "全选"},
+                "复制(&C)", "粘贴(&P)"};
+        return {{"復原(&U)", "重做(&R)", "剪下(&T)", "複製(&C)", "貼上(&P)", "刪除", "全部選擇"}, {"複製(&C)", "全部選擇"},
+            "複製(&C)", "貼上(&P)"};
+    }
+
     template <typename T> T *find(const QString &name) const
     {
         T *child = window->findChild<T *>(name);
@@ -541,12 +556,11 @@ private slots:
 
     void contextMenusSpeakChinese()
     {
-        QCOMPARE(contextMenuOf(find<QLineEdit>("Text2")),
-            (QStringList {"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+        QCOMPARE(contextMenuOf(find<QLineEdit>("Text2")), qtMenus().field);
         type("Text1(0)", "87");
         type("Text2", "100");
         QTest::keyClick(find<QLineEdit>("Text2"), Qt::Key_Return);
-        QCOMPARE(contextMenuOf(find<QLabel>("Label4")), (QStringList {"复制(&C)", "全选"}));
+        QCOMPARE(contextMenuOf(find<QLabel>("Label4")), qtMenus().result);
     }
 
     // A result's 复制 copies all of it when nothing is selected; it is
@@ -627,7 +641,7 @@ private slots:
         }
         QGuiApplication::clipboard()->setText(text);
         if (how == "menu")
-            chooseFromContextMenu(field, "粘贴(&P)");
+            chooseFromContextMenu(field, qtMenus().paste);
         else
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
@@ -661,11 +675,13 @@ private slots:
         QCOMPARE(box.count, c.told ? 1 : 0);
         if (c.told) {
             QCOMPARE(box.title, QString("Kelvane"));
-            QCOMPARE(box.text, QString::fromStdString(calc::fieldCutMessage()));
-            QCOMPARE(box.buttons, QStringList {"确定"});
+            QCOMPARE(box.text, QString::fromStdString(calc::fieldCutMessage(form)));
+            QCOMPARE(box.buttons, QStringList {ok()});
         }
         const BoxSeen answer = closeBoxOpenedBy([&] { QTest::keyClick(field, Qt::Key_Return); });
-        const std::vector<std::string> expected = testsupport::pastedAnswer(c);
+        std::vector<std::string> expected = testsupport::pastedAnswer(c);
+        for (std::string &text : expected)
+            text = testsupport::inForm(text, form);
         if (c.refused) {
             QVERIFY(answer.shown);
             QCOMPARE(answer.text, QString::fromStdString(expected.at(0)));
@@ -673,8 +689,9 @@ private slots:
         }
         QVERIFY(!answer.shown);
         const QStringList results = controlsOf(*table, {panels::Kind::Result, panels::Kind::Echo});
+        // The echo's lines read as the one text.
         for (std::size_t i = 0; i < expected.size(); ++i)
-            QCOMPARE(caption(results.at(qsizetype(i))), QString::fromStdString(expected[i]));
+            QCOMPARE(caption(results.at(qsizetype(i))).remove('\n'), QString::fromStdString(expected[i]));
     }
 
     // A paste counts the selection it replaces as room.
