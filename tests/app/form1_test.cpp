@@ -8,6 +8,7 @@
 #include "support/forms.h"
 #include "support/paste_cases.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -552,6 +553,32 @@ private slots:
         const BoxSeen box = closeBoxOpenedBy([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
         QCOMPARE(box.text, utf8(fieldOf("power", 1).emptyMessage));
         QVERIFY(caption("Label10").isEmpty());
+    }
+
+    // What a screen reader is told each field and result is, in the
+    // window's form: a field and a result by the caption before it, but
+    // where results share a caption or the echo has none.
+    void screenReaderNames()
+    {
+        for (const panels::PanelTable &table : panels::panelTables()) {
+            action(utf8(table.command))->trigger();
+            QStringList names;
+            for (const panels::Control &control : table.controls) {
+                if (control.kind != panels::Kind::Field && control.kind != panels::Kind::Result)
+                    continue;
+                QWidget *widget = find<QWidget>(QString::fromUtf8(control.name));
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY(accessible);
+                const std::string own = panels::accessibleName(table, control, form);
+                const panels::Control *caption = panels::captionOf(table, control);
+                QVERIFY2(caption, control.name);
+                const QString expected = own.empty() ? QString::fromUtf8(caption->caption.in(form)) : utf8(own);
+                QCOMPARE(accessible->text(QAccessible::Name), expected);
+                names << expected;
+            }
+            // No two are called the same.
+            QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        }
     }
 
     void contextMenusSpeakChinese()
