@@ -9,6 +9,10 @@
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
 #   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
 #   wine_test.sh BUILD_WIN DIR reader                 every control as MSAA tells it
+#
+# In the language KELVANE_WINE_LANG names (zh_CN.UTF-8 without it), which
+# Wine takes its user's UI language from (LC_MESSAGES, through LANG); the
+# programs must then speak the form KELVANE_TEST_FORM names.
 set -euo pipefail
 build=$(realpath "$1")
 dir=$2
@@ -16,7 +20,7 @@ kind=$3
 shift 3
 source "$(dirname "$0")/wine.sh"
 
-export LANG=zh_CN.UTF-8
+export LANG=${KELVANE_WINE_LANG:-zh_CN.UTF-8}
 dpi=96
 case $kind in
   state) dpi=$1 ;;
@@ -33,6 +37,18 @@ if [ "$kind" = calc ]; then
   exit
 fi
 
+# The language asked for is the one the programs read.
+if [ -n "${KELVANE_WINE_LANG:-}" ]; then
+  case $LANG in
+    C) ui=en-US ;;
+    *)
+      ui=${LANG%%.*}
+      ui=${ui/_/-}
+      ;;
+  esac
+  driver languages "$ui"
+fi
+
 wine "$program" &
 program_pid=$!
 driver wait
@@ -40,10 +56,16 @@ driver wait
 status=0
 case $kind in
   cases)
-    # The answers, byte for byte the native core's.
+    # The answers, byte for byte the native core's, or in another form
+    # the native core's as that form writes them.
+    expected=$2
+    if [ -n "${KELVANE_TEST_FORM:-}" ]; then
+      expected=$dir/expected.txt
+      driver in-form <"$2" >"$expected"
+    fi
     driver cases <"$1" >"$dir/outcomes.txt"
-    if ! cmp "$dir/outcomes.txt" "$2"; then
-      diff "$2" "$dir/outcomes.txt" || true
+    if ! cmp "$dir/outcomes.txt" "$expected"; then
+      diff "$expected" "$dir/outcomes.txt" || true
       status=1
     fi
     echo "$(wc -l <"$dir/outcomes.txt") cases answered"
