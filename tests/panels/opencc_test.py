@@ -6,9 +6,11 @@ conversions of each Simplified text give the hand-written text, but for the
 differences kept below, each for its reason. A difference not listed fails,
 and so does a listed one that no text has any more. The texts: those the
 program lists (its first argument), then the desktop entry's and the
-metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK.
+metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK,
+and the Windows installer's own (the last), each of its Words in its three
+forms.
 
-  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO"""
+  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO INSTALLER-SCRIPT"""
 import re
 import subprocess
 import sys
@@ -20,6 +22,15 @@ KEPT = [
     ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
     ("s2hk.json", "説明", "說明",
      "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
+    ("s2twp.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
+    ("s2hk.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
+    ("s2hk.json", "卸載", "解除安裝", "the uninstaller's pages, NSIS's Traditional Chinese, say 解除安裝"),
+    ("s2twp.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Taiwan"),
+    ("s2hk.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Hong Kong"),
+    ("s2twp.json", "“", "「", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2twp.json", "”", "」", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2hk.json", "“", "「", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2hk.json", "”", "」", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
 ]
 
 
@@ -57,10 +68,17 @@ def metainfo_rows(path):
     return [[f"metainfo {i}", *forms] for i, forms in enumerate(zip(texts["zh-CN"], texts["zh-TW"], texts["zh-HK"]))]
 
 
+def installer_rows(path):
+    """Each of the installer script's Words: its name, then its three forms."""
+    script = open(path, encoding="utf-8").read().replace("\\\n", " ")
+    return [[f"installer {found[1]}", found[2], found[3], found[4]]
+            for found in re.finditer(r'^!insertmacro Words (\w+) +"([^"]*)" +"([^"]*)" +"([^"]*)"', script, re.M)]
+
+
 def main():
     listing = subprocess.run([sys.argv[1]], capture_output=True, text=True, check=True).stdout
     rows = [line.split("\t") for line in listing.splitlines()]
-    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3])
+    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3]) + installer_rows(sys.argv[4])
     failures = []
     for row in rows:
         if len(row) != 4 or (row[1] and not all(row[2:])):

@@ -10,6 +10,8 @@
 //                               with DIR, DIR is typed on the folder page,
 //                               and Cancel pressed if the page is still
 //                               there after its boxes
+//   reader first-page           waits for the installer's first page to be
+//                               ready, and prints it
 //
 // The window must speak the form KELVANE_TEST_FORM names (Simplified
 // without it).
@@ -325,6 +327,23 @@ int readPages(const std::string &answer, const std::wstring &folder)
     }
 }
 
+int readFirstPage()
+{
+    Found found;
+    if (!waitFor([&] {
+            found = findWindows();
+            return found.wizard && IsWindowEnabled(GetDlgItem(found.wizard, IDOK));
+        }))
+        return std::printf("FAIL: no page\n"), 1;
+    // Drawn, as the program has handled everything before this.
+    SendMessageTimeoutW(found.wizard, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
+    RedrawWindow(found.wizard, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::wstring texts;
+    collect(found.wizard, texts);
+    std::printf("page: %s%s\n", narrow(text(found.wizard)).c_str(), narrow(texts).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -333,11 +352,13 @@ int main(int argc, char *argv[])
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "panels")
         return readPanels();
+    if (mode == "first-page")
+        return readFirstPage();
     if (mode == "pages" && (argc == 3 || argc == 4)) {
         int count = 0;
         wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
         return readPages(argv[2], count == 4 ? std::wstring(wide[3]) : std::wstring());
     }
-    std::fprintf(stderr, "usage: reader panels | reader pages yes|no|ok [FOLDER]\n");
+    std::fprintf(stderr, "usage: reader panels | reader pages yes|no|ok [FOLDER] | reader first-page\n");
     return 2;
 }

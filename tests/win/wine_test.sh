@@ -9,6 +9,7 @@
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
 #   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
 #   wine_test.sh BUILD_WIN DIR reader                 every control as MSAA tells it
+#   wine_test.sh BUILD_WIN DIR setup-screenshot PNG   the installer's first page
 #
 # In the language KELVANE_WINE_LANG names (zh_CN.UTF-8 without it), which
 # Wine takes its user's UI language from (LC_MESSAGES, through LANG); the
@@ -47,6 +48,21 @@ if [ -n "${KELVANE_WINE_LANG:-}" ]; then
       ;;
   esac
   driver languages "$ui"
+fi
+
+if [ "$kind" = setup-screenshot ]; then
+  # The installer's window alone, cropped from the screen, once its first
+  # page is ready.
+  setup=$(ls "$build"/kelvane-*-setup.exe)
+  wine "$setup" &
+  (cd "$build/tests/win" && wine ./reader.exe first-page)
+  xwd -root -silent >"$dir/screen.xwd"
+  geometry=$(xwininfo -root -tree | awk '/"Kelvane [0-9]/ { print $(NF-1); exit }')
+  IFS='x+' read -r width height left top <<<"$geometry"
+  xwdtopnm "$dir/screen.xwd" 2>/dev/null |
+    pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$1"
+  echo "saved $1 ($geometry)"
+  exit
 fi
 
 wine "$program" &
