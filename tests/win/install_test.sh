@@ -10,11 +10,12 @@
 # its own time; an install and an uninstall through their
 # pages, each page naming the version in Chinese with no English text.
 #   install_test.sh BUILD_WIN DIR
-# Given a Traditional LANG (zh_TW.UTF-8, zh_HK.UTF-8), the pages alone,
-# in that language: the folder page's refusals and an install and an
-# uninstall, every page and box in Traditional Chinese, with no English
-# and no Simplified-only character (OpenCC's s2t leaves each as it is),
-# and the script's own texts as kelvane.nsi writes them in that form.
+# Given another LANG, the pages alone, in that language: the folder page's
+# refusals and an install and an uninstall, every page with no English,
+# the script's own texts as kelvane.nsi writes them in the form LANG asks
+# for; in Traditional Chinese's (zh_TW.UTF-8, zh_HK.UTF-8) every page and
+# box without a character OpenCC's s2t would change; in any other, as in
+# Simplified Chinese's.
 #   install_test.sh BUILD_WIN DIR LANG
 set -euo pipefail
 build=$(realpath "$1")
@@ -61,9 +62,9 @@ in_chinese() {
 # first line of its text NAME in that form, its variables ($3, $4 and $7)
 # as VALUES gives them ("3=:").
 case $LANG in
-  zh_TW.*) column=2 ;;
-  zh_HK.*) column=3 ;;
-  *) column=1 ;;
+  zh_TW.*) column=2 form="Taiwan's" ;;
+  zh_HK.*) column=3 form="Hong Kong's" ;;
+  *) column=1 form=Simplified ;;
 esac
 words() {
   local name=$1
@@ -91,7 +92,7 @@ refused_on_page() {
   local name=$1 folder=$2 message=$3
   through_pages "$name" "$setup_line" ok "$folder"
   grep -qF "| $message" "$dir/$name.txt" || fail "$name: no box says $message"
-  [ "$(grep -c '^page: .*瀏覽' "$dir/$name.txt")" = 2 ] || fail "$name: the folder page is not shown again after the box"
+  [ "$(grep -cE '^page: .*(浏览|瀏覽)' "$dir/$name.txt")" = 2 ] || fail "$name: the folder page is not shown again after the box"
   [ "$status" = 1 ] || fail "$name: setup cancelled on the folder page exits $status"
 }
 
@@ -108,10 +109,16 @@ traditional() {
 }
 
 setup_line="\"$(winepath -w "$setup")\""
+forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
+control=$'C:\\制表\tKelvane'
 if [ "$column" != 1 ]; then
   # Folders named in Traditional characters, which the pages and boxes show.
-  refused_on_page forbidden 'C:\測試 程式\甲:乙丙丁 戊\Kelvane' "$(words forbidden "4=$(words quotedCharacter 3=:)")"
-  refused_on_page control $'C:\\製表\tKelvane' "$(words forbidden "4=$(words controlCharacter 7=0009)")"
+  forbidden='C:\測試 程式\甲:乙丙丁 戊\Kelvane'
+  control=$'C:\\製表\tKelvane'
+fi
+if [ "$LANG" != zh_CN.UTF-8 ]; then
+  refused_on_page forbidden "$forbidden" "$(words forbidden "4=$(words quotedCharacter 3=:)")"
+  refused_on_page control "$control" "$(words forbidden "4=$(words controlCharacter 7=0009)")"
   through_pages install-pages "$setup_line" ok
   [ "$status" = 0 ] || fail "setup through its pages exits $status"
   uninstall=$(wine reg query "$key" /v UninstallString | tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
@@ -119,10 +126,12 @@ if [ "$column" != 1 ]; then
   [ "$status" = 0 ] || fail "$uninstall through its pages exits $status"
   in_chinese install-pages
   in_chinese uninstall-pages
-  for name in forbidden control install-pages uninstall-pages; do
-    traditional "$name"
-  done
-  echo "ok: setup's and the uninstaller's pages and boxes in $LANG's form of Traditional Chinese, naming Kelvane $version"
+  if [ "$column" != 1 ]; then
+    for name in forbidden control install-pages uninstall-pages; do
+      traditional "$name"
+    done
+  fi
+  echo "ok: setup's and the uninstaller's pages and boxes under $LANG in $form Chinese, naming Kelvane $version"
   exit 0
 fi
 
@@ -141,7 +150,6 @@ snapshot before-install
 # Refused before NSIS drops the colon a byte at a time, garbling the
 # Chinese after it: silently with a non-zero exit, and on the folder page
 # with a box in Chinese that leaves the user on the page.
-forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
 status=0
 wine_line "\"$(winepath -w "$setup")\" /S /D=$forbidden" || status=$?
 [ "$status" -ne 0 ] || fail "setup /S /D=$forbidden exits 0"
@@ -157,7 +165,7 @@ snapshot after-page-refusal
 diff "$dir/before-install.txt" "$dir/after-page-refusal.txt" || fail "a folder refused on the page changes the above"
 echo "ok: the folder page refuses $forbidden, and setup cancelled then changes nothing"
 # A control character, which the box names by its code.
-through_pages control "$setup_line" ok $'C:\\制表\tKelvane'
+through_pages control "$setup_line" ok "$control"
 grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符（控制字符 U+0009）：' "$dir/control.txt" ||
   fail "no box names the tab"
 [ "$status" = 1 ] || fail "setup cancelled on the folder page exits $status"
