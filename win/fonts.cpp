@@ -1,9 +1,11 @@
 #include "win/fonts.h"
 
+#include "win/chinese.h"
 #include "win/dpi.h"
 #include "win/text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace win {
 
@@ -17,13 +19,14 @@ int CALLBACK found(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM answer)
     return 0;
 }
 
-// Whether a face of this name has the GB2312 character set. Asking GDI
-// for a GB2312 face it does not have gives the first GB2312 face it has,
-// whatever that is, so only an installed name is asked for.
-bool installed(const std::wstring &face)
+// Whether a face of this name has the character set. Asking GDI for a
+// face it does not have in a Chinese character set gives the first face
+// it has in that set, whatever that is, so only an installed name is
+// asked for.
+bool installed(const std::wstring &face, BYTE charset)
 {
     LOGFONTW wanted {};
-    wanted.lfCharSet = GB2312_CHARSET;
+    wanted.lfCharSet = charset;
     face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
     bool answer = false;
     const HDC screen = GetDC(nullptr);
@@ -32,28 +35,41 @@ bool installed(const std::wstring &face)
     return answer;
 }
 
-std::wstring firstInstalled(const std::vector<const char *> &faces)
+// The character sets a face is asked in, in order: the Traditional faces
+// (標楷體, 新細明體) have Big5's alone, and the Simplified ones, which the
+// Traditional forms fall back on, GB2312's.
+std::vector<BYTE> charsetsOf(calc::Form form)
+{
+    if (form == calc::Form::Simplified)
+        return {GB2312_CHARSET};
+    return {CHINESEBIG5_CHARSET, GB2312_CHARSET};
+}
+
+Fonts::Face firstInstalled(const std::vector<const char *> &faces, const std::vector<BYTE> &charsets)
 {
     for (const char *face : faces)
-        if (installed(widen(face)))
-            return widen(face);
-    return widen(faces.front());
+        for (const BYTE charset : charsets)
+            if (installed(widen(face), charset))
+                return {widen(face), charset};
+    return {widen(faces.front()), charsets.front()};
 }
 
 } // namespace
 
 Fonts::Fonts()
+    : form_(chineseForm())
 {
     // Roles that share a list of faces look it up once.
+    const std::vector<BYTE> charsets = charsetsOf(form_);
     for (const panels::FontRoleName &named : panels::kFontRoles) {
         const FontRole role = named.role;
         if (role == FontRole::Default)
             continue;
-        const std::vector<const char *> &faces = panels::captionFontOf(role).faces;
+        const std::vector<const char *> &faces = panels::captionFontOf(role, form_).faces;
         const panels::FontRoleName *same = std::find_if(panels::kFontRoles, &named, [&](const panels::FontRoleName &other) {
-            return other.role != FontRole::Default && &panels::captionFontOf(other.role).faces == &faces;
+            return other.role != FontRole::Default && &panels::captionFontOf(other.role, form_).faces == &faces;
         });
-        faces_[index(role)] = same != &named ? faces_[index(same->role)] : firstInstalled(faces);
+        faces_[index(role)] = same != &named ? faces_[index(same->role)] : firstInstalled(faces, charsets);
     }
 }
 
@@ -83,7 +99,7 @@ void Fonts::setDpi(UINT dpi)
     }
 }
 
-double Fonts::points(FontRole role) const { return panels::captionFontOf(role).points; }
+double Fonts::points(FontRole role) const { return panels::captionFontOf(role, form_).points; }
 
 HFONT Fonts::create(FontRole role, double points) const
 {
@@ -91,9 +107,9 @@ HFONT Fonts::create(FontRole role, double points) const
     // Points to pixels at the window's DPI; tenths keep the half points.
     font.lfHeight = -MulDiv(int(points * 10 + 0.5), int(dpi_), 720);
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = GB2312_CHARSET;
+    font.lfCharSet = faces_[index(role)].charset;
     font.lfQuality = DEFAULT_QUALITY;
-    faces_[index(role)].copy(font.lfFaceName, LF_FACESIZE - 1);
+    faces_[index(role)].name.copy(font.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&font);
 }
 

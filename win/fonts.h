@@ -10,8 +10,9 @@
 
 namespace win {
 
-// The window's fonts at its DPI: the caption fonts of the tables and the
-// system's message font for the rest. The only place that knows GDI's
+// The window's fonts at its DPI: the caption fonts of the tables, in the
+// faces of the window's form of Chinese, and the system's message font for
+// the rest. The only place that knows GDI's
 // fonts.
 class Fonts {
 public:
@@ -30,12 +31,19 @@ public:
     HFONT create(panels::FontRole role, double points) const;
     double points(panels::FontRole role) const;
 
+    // A face as asked for: its name and the character set it has.
+    struct Face {
+        std::wstring name;
+        BYTE charset = DEFAULT_CHARSET;
+    };
+
 private:
     static std::size_t index(panels::FontRole role) { return std::size_t(role); }
     static constexpr std::size_t kRoles = std::size(panels::kFontRoles);
     void release();
 
-    std::array<std::wstring, kRoles> faces_;
+    calc::Form form_;
+    std::array<Face, kRoles> faces_;
     std::array<HFONT, kRoles> fonts_ {};
     UINT dpi_ = 96;
 };

@@ -1,5 +1,6 @@
 #include "win/form1.h"
 
+#include "win/chinese.h"
 #include "win/dpi.h"
 #include "win/ids.h"
 #include "win/messagebox.h"
@@ -124,7 +125,7 @@ HMENU Form1::createMenus()
     for (const panels::Heading &heading : panels::menuBar()) {
         const HMENU menu = CreatePopupMenu();
         for (const panels::MenuCommand &command : heading.commands) {
-            const std::wstring caption = widen(command.caption);
+            const std::wstring caption = inForm(command.caption);
             MENUITEMINFOW item {};
             item.cbSize = sizeof item;
             item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
@@ -135,7 +136,7 @@ HMENU Form1::createMenus()
             item.dwTypeData = const_cast<wchar_t *>(caption.c_str());
             InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
         }
-        const std::wstring caption = widen(heading.caption);
+        const std::wstring caption = inForm(heading.caption);
         AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), caption.c_str());
     }
     return bar;

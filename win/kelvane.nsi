@@ -2,7 +2,7 @@
 ; %LOCALAPPDATA%\Programs\Kelvane or wherever the last install went, with a
 ; Start-menu entry, an uninstaller and an entry in Apps & features. Built by
 ; win/CMakeLists.txt, which defines VERSION, EXE, LICENSE, ICON, OUTFILE,
-; PYTHON and RESLANG (reslang.py).
+; PYTHON, RESLANG (reslang.py) and HONG_KONG_NLF (hong_kong_nlf.cmake).
 ;
 ; Neither setup nor uninstall claims a success it did not have. Both check
 ; everything they can before changing anything, and exit, silent or not,
@@ -50,7 +50,14 @@ Icon "${ICON}"
 UninstallIcon "${ICON}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+; The pages in the form of Chinese the user's UI language reads
+; (chooseLanguage), Simplified first. NSIS has no Hong Kong language:
+; HONG_KONG_NLF is its Traditional Chinese, whose pages Hong Kong reads as
+; they are, under Hong Kong's language ID, so that this script's own texts
+; can be written as Hong Kong writes them.
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\TradChinese.nlf"
+LoadLanguageFile "${HONG_KONG_NLF}"
 ; The compiler's own resources in Chinese (PRC), as the version block is:
 ; in the uninstaller, made here as a file of its own, and in the installer.
 !uninstfinalize '"${PYTHON}" "${RESLANG}" "%1"' = 0
@@ -63,6 +70,61 @@ VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "CompanyName" "Kelvane developers"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "2026 Kelvane developers, GPL-3.0-or-later"
+
+; The script's own texts, each in its three forms: Simplified, as Taiwan
+; writes it and as Hong Kong writes it. A text may hold variables, which
+; are read when it is shown.
+!macro Words NAME SIMPLIFIED TAIWAN HONG_KONG
+  LangString ${NAME} ${LANG_SIMPCHINESE} "${SIMPLIFIED}"
+  LangString ${NAME} ${LANG_TRADCHINESE} "${TAIWAN}"
+  LangString ${NAME} ${LANG_HONGKONG} "${HONG_KONG}"
+!macroend
+!insertmacro Words running \
+  "Kelvane 正在运行。请先关闭 Kelvane，然后重试。" \
+  "Kelvane 正在執行。請先關閉 Kelvane，然後重試。" \
+  "Kelvane 正在運行。請先關閉 Kelvane，然後重試。"
+; What a refusal, or a stop part-way, leaves: said after what happened.
+!insertmacro Words nothingChanged "没有做任何更改。" "沒有做任何更改。" "沒有做任何更改。"
+!insertmacro Words installUnfinished "安装未完成。" "安裝未完成。" "安裝未完成。"
+!insertmacro Words uninstallUnfinished "卸载未完成。" "解除安裝未完成。" "解除安裝未完成。"
+; $0: the file.
+!insertmacro Words inUse \
+  "无法修改 $0：它正被其他程序使用，或是只读文件。" \
+  "無法修改 $0：它正被其他程式使用，或是唯讀檔案。" \
+  "無法修改 $0：它正被其他程式使用，或是唯讀檔案。"
+!insertmacro Words cannotWrite "无法写入 $0。" "無法寫入 $0。" "無法寫入 $0。"
+!insertmacro Words cannotDelete "无法删除 $0。" "無法刪除 $0。" "無法刪除 $0。"
+; The forbidden character $3, and the control character of code $7.
+!insertmacro Words quotedCharacter "“$3”" "「$3」" "「$3」"
+!insertmacro Words controlCharacter "（控制字符 U+$7）" "（控制字元 U+$7）" "（控制字符 U+$7）"
+; The folder $0 and its character $4 (forbiddenCharacter).
+!insertmacro Words forbidden \
+  "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。" \
+  "資料夾名中有 Windows 不允許的字元$4：$\r$\n$0$\r$\n請換一個資料夾。" \
+  "資料夾名中有 Windows 不允許的字符$4：$\r$\n$0$\r$\n請換一個資料夾。"
+; The version installed, $0.
+!insertmacro Words newerInstalled \
+  "已安装的 Kelvane $0 比本安装程序的 ${VERSION} 新。$\r$\n要用 ${VERSION} 替换 $0 吗？" \
+  "已安裝的 Kelvane $0 比本安裝程式的 ${VERSION} 新。$\r$\n要用 ${VERSION} 替換 $0 嗎？" \
+  "已安裝的 Kelvane $0 比本安裝程式的 ${VERSION} 新。$\r$\n要用 ${VERSION} 替換 $0 嗎？"
+!insertmacro Words moveInstall \
+  "Kelvane $otherVersion 已安装在：$\r$\n$otherFolder$\r$\n安装到 $INSTDIR 会先把它从那里移除。要继续吗？" \
+  "Kelvane $otherVersion 已安裝在：$\r$\n$otherFolder$\r$\n安裝到 $INSTDIR 會先把它從那裡移除。要繼續嗎？" \
+  "Kelvane $otherVersion 已安裝在：$\r$\n$otherFolder$\r$\n安裝到 $INSTDIR 會先把它從那裏移除。要繼續嗎？"
+!insertmacro Words cannotMakeFolder "无法创建文件夹 $INSTDIR。" "無法建立資料夾 $INSTDIR。" "無法創建資料夾 $INSTDIR。"
+!insertmacro Words cannotDeleteFolder "无法删除文件夹 $INSTDIR。" "無法刪除資料夾 $INSTDIR。" "無法刪除資料夾 $INSTDIR。"
+!insertmacro Words cannotWriteEntries \
+  "无法写入开始菜单或“应用和功能”中的条目。" \
+  "無法寫入開始選單或「應用程式與功能」中的條目。" \
+  "無法寫入開始菜單或「應用程式與功能」中的條目。"
+!insertmacro Words cannotDeleteEntries \
+  "无法删除开始菜单或“应用和功能”中的条目。" \
+  "無法刪除開始選單或「應用程式與功能」中的條目。" \
+  "無法刪除開始菜單或「應用程式與功能」中的條目。"
+!insertmacro Words cannotWriteTemp \
+  "无法写入临时文件夹 ${PARKED}。" "無法寫入臨時資料夾 ${PARKED}。" "無法寫入臨時資料夾 ${PARKED}。"
+; The uninstaller's copy, $7.
+!insertmacro Words cannotStart "无法启动 $7。" "無法啟動 $7。" "無法啓動 $7。"
 
 Page directory "" "" leaveDirectory
 Page instfiles
@@ -85,6 +147,24 @@ Var otherVersion
 !macroend
 
 !macro Functions un
+  ; The language of the pages and texts, by the user's UI language as
+  ; NSIS reads it: Taiwan's form for Taiwan (1028) and for Traditional
+  ; Chinese without a region (31748), Hong Kong's for Hong Kong (3076) and
+  ; Macau (5124), Simplified for every other, as before. NSIS alone would
+  ; give Macau the first Chinese language loaded.
+  Function ${un}chooseLanguage
+    System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+    ${If} $0 = 1028
+    ${OrIf} $0 = 31748
+      StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+    ${ElseIf} $0 = 3076
+    ${OrIf} $0 = 5124
+      StrCpy $LANGUAGE ${LANG_HONGKONG}
+    ${Else}
+      StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+    ${EndIf}
+  FunctionEnd
+
   ; While a Kelvane window is open, asks to close it and try again;
   ; silently, or when declined, quits. Its kelvane.exe could be neither
   ; replaced nor deleted.
@@ -92,7 +172,7 @@ Var otherVersion
     retry:
     FindWindow $0 "${MAIN_CLASS}"
     ${If} $0 <> 0
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Kelvane 正在运行。请先关闭 Kelvane，然后重试。" /SD IDCANCEL IDRETRY retry
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(running)" /SD IDCANCEL IDRETRY retry
       SetErrorLevel ${REFUSED}
       Quit
     ${EndIf}
@@ -107,7 +187,7 @@ Var otherVersion
       ClearErrors
       FileOpen $1 "$0" a
       ${If} ${Errors}
-        !insertmacro Fail ${REFUSED} "无法修改 $0：它正被其他程序使用，或是只读文件。$\r$\n没有做任何更改。"
+        !insertmacro Fail ${REFUSED} "$(inUse)$\r$\n$(nothingChanged)"
       ${EndIf}
       FileClose $1
     ${EndIf}
@@ -147,7 +227,7 @@ Function forbiddenCharacter
       ${For} $6 0 7
         StrCpy $7 $5 1 $6
         ${If} $3 == $7
-          StrCpy $4 "“$3”"
+          StrCpy $4 "$(quotedCharacter)"
         ${EndIf}
       ${Next}
     ${EndIf}
@@ -155,7 +235,7 @@ Function forbiddenCharacter
       IntFmt $7 "%c" $6
       ${If} $3 S== $7
         IntFmt $7 "%04X" $6
-        StrCpy $4 "（控制字符 U+$7）"
+        StrCpy $4 "$(controlCharacter)"
       ${EndIf}
     ${Next}
     ${If} $4 != ""
@@ -164,10 +244,6 @@ Function forbiddenCharacter
     IntOp $2 $2 + 1
   ${Loop}
 FunctionEnd
-
-; What setup says of the folder $0 and its character $4, on the page and
-; when silent.
-!define FORBIDDEN_MESSAGE "文件夹名中有 Windows 不允许的字符$4：$\r$\n$0$\r$\n请换一个文件夹。"
 
 ; The install the entry names, if it is in another folder than $INSTDIR
 ; and still there, into $otherFolder and $otherVersion.
@@ -183,19 +259,20 @@ Function findOtherInstall
 FunctionEnd
 
 Function .onInit
+  Call chooseLanguage
   Call refuseWhileRunning
   ; As /D= gives it: NSIS cleans $INSTDIR only after .onInit.
   StrCpy $0 $INSTDIR
   Call forbiddenCharacter
   ${If} $4 != ""
-    !insertmacro Fail ${REFUSED} "${FORBIDDEN_MESSAGE}没有做任何更改。"
+    !insertmacro Fail ${REFUSED} "$(forbidden)$(nothingChanged)"
   ${EndIf}
   ; Over a newer release it asks; silently it leaves the newer one.
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $0 != ""
     ${VersionCompare} $0 "${VERSION}" $1
     ${If} $1 == 1
-      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "已安装的 Kelvane $0 比本安装程序的 ${VERSION} 新。$\r$\n要用 ${VERSION} 替换 $0 吗？" /SD IDNO IDYES replace
+      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(newerInstalled)" /SD IDNO IDYES replace
       SetErrorLevel ${NEWER_INSTALLED}
       Quit
       replace:
@@ -212,12 +289,12 @@ Function leaveDirectory
   StrCpy $0 $1
   Call forbiddenCharacter
   ${If} $4 != ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION "${FORBIDDEN_MESSAGE}"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(forbidden)"
     Abort
   ${EndIf}
   Call findOtherInstall
   ${If} $otherFolder != ""
-    MessageBox MB_YESNO|MB_ICONQUESTION "Kelvane $otherVersion 已安装在：$\r$\n$otherFolder$\r$\n安装到 $INSTDIR 会先把它从那里移除。要继续吗？" IDYES +2
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(moveInstall)" IDYES +2
     Abort
   ${EndIf}
 FunctionEnd
@@ -227,7 +304,8 @@ FunctionEnd
   ClearErrors
   File "/oname=${NAME}" "${FILE}"
   ${If} ${Errors}
-    !insertmacro Fail ${PART_WAY} "无法写入 $INSTDIR\${NAME}。安装未完成。"
+    StrCpy $0 "$INSTDIR\${NAME}"
+    !insertmacro Fail ${PART_WAY} "$(cannotWrite)$(installUnfinished)"
   ${EndIf}
 !macroend
 
@@ -245,7 +323,8 @@ FunctionEnd
   ClearErrors
   Delete "$otherFolder\${NAME}"
   ${If} ${Errors}
-    !insertmacro Fail ${PART_WAY} "无法删除 $otherFolder\${NAME}。安装未完成。"
+    StrCpy $0 "$otherFolder\${NAME}"
+    !insertmacro Fail ${PART_WAY} "$(cannotDelete)$(installUnfinished)"
   ${EndIf}
 !macroend
 
@@ -290,7 +369,7 @@ Section
     StrCpy $0 "$INSTDIR"
     StrCpy $1 $madeFolder
     Call removeFolders
-    !insertmacro Fail ${REFUSED} "无法创建文件夹 $INSTDIR。没有做任何更改。"
+    !insertmacro Fail ${REFUSED} "$(cannotMakeFolder)$(nothingChanged)"
   ${EndIf}
 
   ; One install at a time: the other is removed, whole, before this one
@@ -313,7 +392,8 @@ Section
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${If} ${Errors}
-    !insertmacro Fail ${PART_WAY} "无法写入 $INSTDIR\uninstall.exe。安装未完成。"
+    StrCpy $0 "$INSTDIR\uninstall.exe"
+    !insertmacro Fail ${PART_WAY} "$(cannotWrite)$(installUnfinished)"
   ${EndIf}
 
   ClearErrors
@@ -341,11 +421,12 @@ Section
   IntOp $2 $2 / 1024
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $2
   ${If} ${Errors}
-    !insertmacro Fail ${PART_WAY} "无法写入开始菜单或“应用和功能”中的条目。安装未完成。"
+    !insertmacro Fail ${PART_WAY} "$(cannotWriteEntries)$(installUnfinished)"
   ${EndIf}
 SectionEnd
 
 Function un.onInit
+  Call un.chooseLanguage
   ClearErrors
   ${GetOptions} $CMDLINE "/after=" $0
   ${IfNot} ${Errors}
@@ -360,7 +441,8 @@ FunctionEnd
   ClearErrors
   Delete "$INSTDIR\${NAME}"
   ${If} ${Errors}
-    !insertmacro Fail ${PART_WAY} "无法删除 $INSTDIR\${NAME}。卸载未完成。"
+    StrCpy $0 "$INSTDIR\${NAME}"
+    !insertmacro Fail ${PART_WAY} "$(cannotDelete)$(uninstallUnfinished)"
   ${EndIf}
 !macroend
 
@@ -382,14 +464,14 @@ Function un.removeOwnFile
     GetTempFileName $7 "${PARKED}"
     CopyFiles /SILENT "$EXEPATH" $7
     ${If} ${Errors}
-      !insertmacro Fail ${REFUSED} "无法写入临时文件夹 ${PARKED}。没有做任何更改。"
+      !insertmacro Fail ${REFUSED} "$(cannotWriteTemp)$(nothingChanged)"
     ${EndIf}
     Exec '"$7" /S /after=$5 /made="$R1" _?=$INSTDIR'
     ; It has this process in hand when it says so.
     System::Call 'kernel32::WaitForSingleObject(p r6, i 60000) i .r8'
     System::Call 'kernel32::CloseHandle(p r6)'
     ${If} $8 <> 0
-      !insertmacro Fail ${REFUSED} "无法启动 $7。没有做任何更改。"
+      !insertmacro Fail ${REFUSED} "$(cannotStart)$(nothingChanged)"
     ${EndIf}
   ${ElseIf} ${FileExists} "$INSTDIR\uninstall.exe"
     ${For} $0 1 50
@@ -401,7 +483,8 @@ Function un.removeOwnFile
       Sleep 100
     ${Next}
     ${If} ${FileExists} "$INSTDIR\uninstall.exe"
-      !insertmacro Fail ${REFUSED} "无法删除 $INSTDIR\uninstall.exe。没有做任何更改。"
+      StrCpy $0 "$INSTDIR\uninstall.exe"
+      !insertmacro Fail ${REFUSED} "$(cannotDelete)$(nothingChanged)"
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -473,7 +556,7 @@ Section "Uninstall"
     ${Loop}
     FindClose $0
     ${If} $2 == ""
-      !insertmacro Fail ${PART_WAY} "无法删除文件夹 $INSTDIR。卸载未完成。"
+      !insertmacro Fail ${PART_WAY} "$(cannotDeleteFolder)$(uninstallUnfinished)"
     ${EndIf}
   ${EndIf}
 
@@ -482,7 +565,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\Kelvane.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     ${If} ${Errors}
-      !insertmacro Fail ${PART_WAY} "无法删除开始菜单或“应用和功能”中的条目。卸载未完成。"
+      !insertmacro Fail ${PART_WAY} "$(cannotDeleteEntries)$(uninstallUnfinished)"
     ${EndIf}
     DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   ${EndIf}

@@ -1,6 +1,7 @@
 #include "win/messagebox.h"
 
 #include "panels/table.h"
+#include "win/chinese.h"
 #include "win/dpi.h"
 #include "win/ids.h"
 #include "win/text.h"
@@ -78,7 +79,7 @@ void MessageBox::onCreate(HWND window)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const HWND label = CreateWindowExW(0, L"STATIC", text_.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         margin, margin, textRect.right, textRect.bottom, window, nullptr, instance, nullptr);
-    const std::wstring ok = widen(panels::kOkCaption);
+    const std::wstring ok = inForm(panels::kOk);
     button_ = CreateWindowExW(0, L"BUTTON", ok.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
         width - margin - buttonWidth, height - margin - buttonHeight, buttonWidth, buttonHeight, window,
         reinterpret_cast<HMENU>(IDOK), instance, nullptr);

@@ -3,6 +3,7 @@
 #include "calc/calculations.h"
 #include "calc/number.h"
 #include "panels/fit.h"
+#include "win/chinese.h"
 #include "win/dpi.h"
 #include "win/fonts.h"
 #include "win/ids.h"
@@ -87,7 +88,7 @@ HWND createControl(const Control &control, std::size_t index, HWND parent, const
         style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
         break;
     }
-    const std::wstring caption = control.kind == Kind::Result ? std::wstring() : widen(control.caption);
+    const std::wstring caption = control.kind == Kind::Result ? std::wstring() : inForm(control.caption);
     return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, at.left, at.top, at.right - at.left,
         at.bottom - at.top, parent, reinterpret_cast<HMENU>(INT_PTR(controlId(index))), GetModuleHandleW(nullptr),
         nullptr);
@@ -113,7 +114,7 @@ Panel::Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts)
     const RECT place = pixels(panels::kPanelPlace, dpi);
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    const std::wstring caption = widen(table.caption);
+    const std::wstring caption = inForm(table.caption);
     // Tab and the dialog keys go on into the panel's controls.
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(), WS_CHILD, place.left, place.top, width,
         height, parent, reinterpret_cast<HMENU>(INT_PTR(panelId(table))), GetModuleHandleW(nullptr), this);
@@ -126,7 +127,7 @@ Panel::Panel(const panels::PanelTable &table, HWND parent, const Fonts &fonts)
         // A screen reader names an edit by the static text made last before
         // it, hidden or not: where the caption shown would not tell this
         // one apart, a hidden one carries the name every front end gives.
-        if (const std::string name = panels::accessibleName(table, control); !name.empty())
+        if (const std::string name = panels::accessibleName(table, control, chineseForm()); !name.empty())
             CreateWindowExW(0, L"STATIC", widen(name).c_str(), WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window_,
                 reinterpret_cast<HMENU>(INT_PTR(kAccessibleNameId)), GetModuleHandleW(nullptr), nullptr);
         const HWND child = createControl(control, i, window_, pixels(control.at, dpi));
@@ -230,7 +231,7 @@ void Panel::paste(HWND field)
     const std::wstring text = widen(calc::pastedText(narrow(pasted), limit > kept ? limit - kept : 0, &cut));
     SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     if (cut)
-        showMessage(GetAncestor(window_, GA_ROOT), widen(calc::fieldCutMessage()));
+        showMessage(GetAncestor(window_, GA_ROOT), widen(calc::fieldCutMessage(chineseForm())));
 }
 
 void Panel::calculate()
@@ -240,7 +241,7 @@ void Panel::calculate()
     for (const HWND field : fields_)
         texts.push_back(narrow(windowText(field)));
 
-    const calc::Outcome outcome = calc::run(calculation_, texts);
+    const calc::Outcome outcome = calc::run(calculation_, texts, chineseForm());
     if (outcome.refusal) {
         showMessage(GetAncestor(window_, GA_ROOT), widen(*outcome.refusal));
         return;

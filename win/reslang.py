@@ -7,7 +7,10 @@ the uninstaller its icon, so this runs on the installer once made
 (!finalize in kelvane.nsi). Only the language entries' identifiers change,
 in place, so no data moves; the installer's checksum, which covers all but
 its first 512 bytes, is made again. The uninstaller the installer writes
-copies its header, resources included.
+copies its header, resources included. The one language serves all three
+of the installer's (Simplified, Taiwan's and Hong Kong's Chinese): NSIS
+writes every text of its dialogs from the language table it chose when
+it starts, so no resource of its holds a text a user reads.
 
     reslang.py INSTALLER
 """

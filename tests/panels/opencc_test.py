@@ -7,10 +7,11 @@ differences kept below, each for its reason. A difference not listed fails,
 and so does a listed one that no text has any more. The texts: those the
 program lists (its first argument), then the desktop entry's and the
 metainfo's (the next two), each Simplified one beside its zh_TW and zh_HK,
-then the manual pages' lines (the Simplified page, then Taiwan's and Hong
-Kong's), matched by their order.
+and the Windows installer's own (the next), each of its Words in its three
+forms, then the manual pages' lines (the Simplified page, then Taiwan's
+and Hong Kong's), matched by their order.
 
-  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO MAN-ZH_CN MAN-ZH_TW MAN-ZH_HK"""
+  opencc_test.py EVERY-TEXT DESKTOP-ENTRY METAINFO INSTALLER-SCRIPT MAN-ZH_CN MAN-ZH_TW MAN-ZH_HK"""
 import re
 import subprocess
 import sys
@@ -22,8 +23,18 @@ KEPT = [
     ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
     ("s2hk.json", "説明", "說明",
      "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
-    # The manual pages speak of the desktop as Taiwan's and Hong Kong's
-    # systems do; OpenCC's Hong Kong conversion keeps the mainland's words.
+    ("s2twp.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
+    ("s2hk.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
+    ("s2hk.json", "卸載", "解除安裝", "the uninstaller's pages, NSIS's Traditional Chinese, say 解除安裝"),
+    ("s2twp.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Taiwan"),
+    ("s2hk.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Hong Kong"),
+    ("s2twp.json", "“", "「", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2twp.json", "”", "」", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2hk.json", "“", "「", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
+    ("s2hk.json", "”", "」", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
+    # The manual pages and the installer speak of the system as Taiwan's
+    # and Hong Kong's systems do; OpenCC's Hong Kong conversion keeps the
+    # mainland's words.
     ("s2twp.json", "選單欄", "選單列", "Taiwan's desktops name the menu bar 選單列"),
     ("s2twp.json", "引數", "參數", "OpenCC's 引數 is a function's argument; a command's are its 參數"),
     ("s2twp.json", "退出", "結束", "Taiwan's manual pages say a program ends (結束) and give its 結束狀態"),
@@ -35,6 +46,7 @@ KEPT = [
     ("s2hk.json", "菜單欄", "選單列", "Hong Kong's systems name the menu bar 選單列"),
     ("s2hk.json", "界面", "介面", "Hong Kong's systems write 介面 for an interface"),
     ("s2hk.json", "程序", "程式", "a program is a 程式 in Hong Kong's systems"),
+    ("s2hk.json", "文件夾", "資料夾", "a folder is a 資料夾 in Hong Kong's systems, as on NSIS's Traditional pages"),
     ("s2hk.json", "文件", "檔案", "a file is a 檔案 in Hong Kong's systems"),
     ("s2hk.json", "保存", "儲存", "Hong Kong's systems save (儲存) their settings (設定)"),
     ("s2hk.json", "設置", "設定", "Hong Kong's systems save (儲存) their settings (設定)"),
@@ -79,6 +91,13 @@ def metainfo_rows(path):
     return [[f"metainfo {i}", *forms] for i, forms in enumerate(zip(texts["zh-CN"], texts["zh-TW"], texts["zh-HK"]))]
 
 
+def installer_rows(path):
+    """Each of the installer script's Words: its name, then its three forms."""
+    script = open(path, encoding="utf-8").read().replace("\\\n", " ")
+    return [[f"installer {found[1]}", found[2], found[3], found[4]]
+            for found in re.finditer(r'^!insertmacro Words (\w+) +"([^"]*)" +"([^"]*)" +"([^"]*)"', script, re.M)]
+
+
 def manual_rows(paths):
     """The manual pages' lines, the Simplified one beside its Taiwan and Hong Kong lines."""
     pages = [open(path, encoding="utf-8").read().splitlines() for path in paths]
@@ -89,7 +108,8 @@ def manual_rows(paths):
 def main():
     listing = subprocess.run([sys.argv[1]], capture_output=True, text=True, check=True).stdout
     rows = [line.split("\t") for line in listing.splitlines()]
-    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3]) + manual_rows(sys.argv[4:7])
+    rows += desktop_rows(sys.argv[2]) + metainfo_rows(sys.argv[3]) + installer_rows(sys.argv[4])
+    rows += manual_rows(sys.argv[5:8])
     failures = []
     for row in rows:
         if len(row) != 4 or (row[1] and not all(row[2:])):

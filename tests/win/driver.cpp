@@ -7,13 +7,22 @@
 //   driver box LANGID          the message box and the About box
 //   driver example             the first worked example, typed and answered
 //   driver memory              memory through many panel switches
+//   driver languages TAG       the user's preferred UI languages, the
+//                              first of them TAG
+//   driver in-form < outcomes.txt
+//                              the native core's answers as the window
+//                              must show them in its form
 //   driver wait | close        waits for the window; closes it
+//
+// The window must speak the form KELVANE_TEST_FORM names (Simplified
+// without it), as the prefix's language asks for.
 //
 // What another process cannot read under Wine (the menu's check marks, the
 // focus) comes from statehook.dll, loaded into Kelvane's process.
 #include "calc/calculations.h"
 #include "panels/table.h"
 #include "support/cases.h"
+#include "support/forms.h"
 #include "support/paste_cases.h"
 #include "web/json.h"
 #include "win/ids.h"
@@ -44,6 +53,23 @@ using win::narrow;
 using win::widen;
 
 int failures = 0;
+
+// The form the window must speak, and a text of the tables in it.
+const calc::Form windowForm = testsupport::expectedForm();
+std::wstring inForm(const calc::Words &words) { return widen(words.in(windowForm)); }
+// A result or refusal the core writes in Simplified, as the window shows it.
+std::wstring shown(const std::string &simplified) { return widen(testsupport::inForm(simplified, windowForm)); }
+// A distance echoed with its unit.
+std::wstring metres(const std::wstring &distance) { return distance + inForm(calc::kDistanceUnitWords); }
+
+// Written out here rather than taken from the tables under test: the
+// faces the captions must be in, as the prefix has them (wine.sh), in
+// the character set of the form, and the message box's button.
+const calc::Words kKaiFace {"楷体_GB2312", "標楷體", "標楷體"};
+const calc::Words kSongFace {"宋体", "新細明體", "新細明體"};
+const BYTE kCharset = windowForm == calc::Form::Simplified ? GB2312_CHARSET : CHINESEBIG5_CHARSET;
+const calc::Words kOkWords {"确定", "確定", "確定"};
+const calc::Words kFirstCommand {"最大声压级", "最大聲壓級", "最大聲壓級"};
 
 void check(bool ok, const std::string &what, const std::wstring &got = L"", const std::wstring &expected = L"")
 {
@@ -135,6 +161,7 @@ struct Font {
     int control;
     std::wstring face;
     int height;
+    int charset;
 };
 struct State {
     int focus = 0;
@@ -258,8 +285,9 @@ State Window::state() const
             for (std::size_t at; (at = tip.find(L"\\r\\n")) != std::wstring::npos;)
                 tip.replace(at, 4, L"\r\n");
             state.tips.emplace_back(std::stoi(parts[1]), tip);
-        } else if (parts[0] == L"font" && parts.size() == 5) {
-            state.fonts.push_back({std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4])});
+        } else if (parts[0] == L"font" && parts.size() == 6) {
+            state.fonts.push_back(
+                {std::stoi(parts[1]), std::stoi(parts[2]), parts[3], std::stoi(parts[4]), std::stoi(parts[5])});
         } else if (parts.size() == 5) {
             state.menu.push_back(
                 {parts[0] == L"heading", parts[1], std::stoi(parts[2]), parts[3] == L"radio", parts[4] == L"checked"});
@@ -452,24 +480,24 @@ void checkGeometry(const Window &window, std::size_t index, UINT dpi)
         if (control.font != panels::FontRole::Default && control.kind != panels::Kind::Echo) {
             const bool kai = control.font == panels::FontRole::Kai12 || control.font == panels::FontRole::Kai105;
             const int tenths = control.font == panels::FontRole::Kai105 ? 105 : 120;
-            const bool ok = font && font->face == (kai ? L"楷体_GB2312" : L"宋体")
-                && font->height == -MulDiv(tenths, int(dpi), 720);
+            const bool ok = font && font->face == inForm(kai ? kKaiFace : kSongFace)
+                && font->height == -MulDiv(tenths, int(dpi), 720) && font->charset == kCharset;
             if (!ok)
-                std::printf("  %s's font is %s %d\n", control.name, font ? narrow(font->face).c_str() : "none",
-                    font ? font->height : 0);
+                std::printf("  %s's font is %s %d in character set %d\n", control.name,
+                    font ? narrow(font->face).c_str() : "none", font ? font->height : 0, font ? font->charset : 0);
             fonts = fonts && ok;
         }
         if (control.kind == panels::Kind::Field || control.kind == panels::Kind::Result) {
             const panels::Control *caption = panels::captionOf(table, control);
             HWND before = GetWindow(window.control(index, i), GW_HWNDPREV);
             // Or after the hidden label that tells it apart, right after that.
-            if (const std::string name = panels::accessibleName(table, control); !name.empty()) {
+            if (const std::string name = panels::accessibleName(table, control, windowForm); !name.empty()) {
                 named = named && GetDlgCtrlID(before) == win::kAccessibleNameId && !IsWindowVisible(before)
                     && className(before) == L"Static" && text(before) == widen(name);
                 before = GetWindow(before, GW_HWNDPREV);
             }
             named = named && caption && before == window.named(index, caption->name) && className(before) == L"Static"
-                && text(before) == widen(caption->caption);
+                && text(before) == inForm(caption->caption);
         }
         if (control.kind == panels::Kind::Field)
             lengths = lengths && SendMessageW(window.control(index, i), EM_GETLIMITTEXT, 0, 0) == 32767;
@@ -541,7 +569,7 @@ void checkAnswer(const Window &window, std::size_t panel, const std::wstring &an
 // messages.
 void checkPastes(const Window &window, const std::vector<testsupport::PasteCase> &cases)
 {
-    const std::wstring cutMessage = widen(calc::fieldCutMessage());
+    const std::wstring cutMessage = widen(calc::fieldCutMessage(windowForm));
     int done = 0;
     for (const testsupport::PasteCase &c : cases) {
         if (c.how == "drop")
@@ -577,8 +605,8 @@ void checkPastes(const Window &window, const std::vector<testsupport::PasteCase>
         const std::wstring kept = text(field);
         check(kept == widen(c.kept), name + ": what the field keeps", brief(kept), brief(widen(c.kept)));
         const std::vector<std::string> answer = testsupport::pastedAnswer(c);
-        checkAnswer(window, panel, widen(answer.at(0)),
-            answer.size() > 1 ? std::optional<std::wstring>(widen(answer[1])) : std::nullopt, name);
+        checkAnswer(window, panel, shown(answer.at(0)),
+            answer.size() > 1 ? std::optional<std::wstring>(shown(answer[1])) : std::nullopt, name);
         ++done;
     }
     check(done > 0, "the paste cases pasted");
@@ -598,7 +626,7 @@ void checkPastes(const Window &window, const std::vector<testsupport::PasteCase>
         });
     check(boxes == 0, "a key typed into a full field says nothing");
     check(text(level) == full, "a key typed into a full field is not taken");
-    checkAnswer(window, at("SPLDecay"), L"70dB", L"10米", "a full field after a key");
+    checkAnswer(window, at("SPLDecay"), L"70dB", metres(L"10"), "a full field after a key");
 }
 
 // The panel's one button is its default push button, drawn as such, as
@@ -698,18 +726,18 @@ void checkMenu(const Window &window)
     bool menuOk = true;
     for (const panels::Heading &heading : panels::menuBar()) {
         menuOk = menuOk && item < state.menu.size() && state.menu[item].heading
-            && state.menu[item].caption == widen(heading.caption);
+            && state.menu[item].caption == inForm(heading.caption);
         ++item;
         for (const panels::MenuCommand &command : heading.commands) {
             const bool panelCommand = command.name != panels::kAboutCommand;
             menuOk = menuOk && item < state.menu.size() && !state.menu[item].heading
-                && state.menu[item].caption == widen(command.caption) && state.menu[item].radio == panelCommand
+                && state.menu[item].caption == inForm(command.caption) && state.menu[item].radio == panelCommand
                 && state.menu[item].id == Window::commandId(command.name);
             ++item;
         }
     }
     check(menuOk && item == state.menu.size(), "the menu bar's headings and commands, panel commands as a group");
-    checkText(state.menu.size() > 1 ? state.menu[1].caption : L"", L"最大声压级", "the first command");
+    checkText(state.menu.size() > 1 ? state.menu[1].caption : L"", inForm(kFirstCommand), "the first command");
 }
 
 // Each panel command shows its panel alone, marked alone, at its twips.
@@ -726,7 +754,7 @@ void checkSwitching(const Window &window, UINT dpi)
         check(alone, std::string(tables[i].calculation->command) + " shows " + tables[i].name + " alone");
         check(state.checked() == std::vector<int> {Window::commandId(tables[i].calculation->command)},
             std::string(tables[i].calculation->command) + " alone is marked");
-        checkText(text(window.panel(i)), widen(tables[i].caption), std::string(tables[i].name) + "'s caption");
+        checkText(text(window.panel(i)), inForm(tables[i].caption), std::string(tables[i].name) + "'s caption");
         check(state.focusParent == win::panelId(panels::panelTables()[i]),
             std::string(tables[i].name) + " takes the focus");
         checkGeometry(window, i, dpi);
@@ -771,7 +799,7 @@ void checkKeptThroughSwitch(const Window &window)
             + text(window.named(at("SPLDecay"), "Label5")),
         L"90|10|70dB", "Frame3 keeps its inputs and result through a switch");
     check(IsWindowVisible(window.named(at("SPLDecay"), "Label6")), "Label6 shows after the first result");
-    checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "the echo");
+    checkText(text(window.named(at("SPLDecay"), "Label6")), metres(L"10"), "the echo");
 }
 
 // Frame1: Tab order, Return, the power field's reset.
@@ -825,8 +853,8 @@ void checkFitting(const Window &window, UINT dpi)
         setText(window.named(at("SPLDecay"), "Text4"), typed);
         SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
         const std::wstring shown = text(window.named(at("SPLDecay"), "Label6"));
-        check(shown.find(L"\r\n") != std::wstring::npos && unwrapped(shown) == typed + L"米",
-            "an echo too wide for one line wraps whole", shown, typed + L"米");
+        check(shown.find(L"\r\n") != std::wstring::npos && unwrapped(shown) == metres(typed),
+            "an echo too wide for one line wraps whole", shown, metres(typed));
         const Font *font = window.state().fontOf(at("SPLDecay"), fieldIndex(at("SPLDecay"), "Label6"));
         check(font && font->height == design, "a wrapped echo keeps its design size");
         RECT box;
@@ -835,22 +863,23 @@ void checkFitting(const Window &window, UINT dpi)
     }
     SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 0, WPARAM(-1));
     SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
-    checkText(win::clipboardText(nullptr), L"1.23456789012345米", "a wrapped echo copies without line breaks");
+    checkText(win::clipboardText(nullptr), metres(L"1.23456789012345"), "a wrapped echo copies without line breaks");
 
     // Too long for its room even at 6 points: its middle gives way to "…".
     const std::wstring typed = L"1" + std::wstring(300, L'0');
     setText(window.named(at("SPLDecay"), "Text4"), typed);
     SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
     const std::wstring echo = unwrapped(text(window.named(at("SPLDecay"), "Label6")));
-    check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"1000", 0) == 0 && echo.size() > 4
-            && echo.substr(echo.size() - 4) == L"000米",
-        "an echo too long at 6 points loses its middle to \u2026", echo, L"1000…000米");
+    const std::wstring end = metres(L"000");
+    check(echo.find(L"\u2026") != std::wstring::npos && echo.rfind(L"1000", 0) == 0 && echo.size() > end.size()
+            && echo.substr(echo.size() - end.size()) == end,
+        "an echo too long at 6 points loses its middle to \u2026", echo, metres(L"1000…000"));
     {
         const State cut = window.state();
         const Font *font = cut.fontOf(at("SPLDecay"), fieldIndex(at("SPLDecay"), "Label6"));
         check(font && font->height == smallest, "the cut echo is at 6 points");
         const std::vector<std::pair<int, std::wstring>> tips {
-            {win::controlId(fieldIndex(at("SPLDecay"), "Label6")), typed + L"米"}};
+            {win::controlId(fieldIndex(at("SPLDecay"), "Label6")), metres(typed)}};
         auto shownTips = cut.tips;
         for (auto &tip : shownTips)
             tip.second = unwrapped(tip.second);
@@ -862,10 +891,10 @@ void checkFitting(const Window &window, UINT dpi)
     SendMessageW(window.named(at("SPLDecay"), "Label6"), EM_SETSEL, 2, 5);
     SendMessageW(window.named(at("SPLDecay"), "Label6"), WM_COPY, 0, 0);
     const std::wstring copied = win::clipboardText(nullptr);
-    checkText(copied, typed + L"米", "any part of a cut echo copies whole");
+    checkText(copied, metres(typed), "any part of a cut echo copies whole");
     setText(window.named(at("SPLDecay"), "Text4"), L"10");
     SendMessageW(window.named(at("SPLDecay"), "Command2"), BM_CLICK, 0, 0);
-    checkText(text(window.named(at("SPLDecay"), "Label6")), L"10米", "an echo that fits is shown whole");
+    checkText(text(window.named(at("SPLDecay"), "Label6")), metres(L"10"), "an echo that fits is shown whole");
     check(window.state().tips.empty(), "and has no tooltip");
     window.choose("SPLmax");
 }
@@ -901,7 +930,7 @@ void checkRefusal(const Window &window)
             closeBox(box);
         });
     checkText(refusal.texts.empty() ? L"" : refusal.texts.front(),
-        widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the first empty field is refused");
+        inForm(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the first empty field is refused");
     checkText(text(window.named(at("SPLmax"), "Text1(0)")) + L"|" + text(window.named(at("SPLmax"), "Text2")) + L"|"
             + text(window.named(at("SPLmax"), "Label4")),
         L"|100|110dB", "a refusal changes nothing");
@@ -965,7 +994,8 @@ void checkOpening(
         (GetClipboardSequenceNumber() == emptied || GetOpenClipboardWindow()) && std::chrono::steady_clock::now() < end)
         Sleep(20);
     const std::wstring line = L"---------------------------\r\n";
-    checkText(win::clipboardText(nullptr), line + L"Kelvane\r\n" + line + text + L"\r\n" + line + L"确定   \r\n" + line,
+    checkText(win::clipboardText(nullptr),
+        line + L"Kelvane\r\n" + line + text + L"\r\n" + line + inForm(kOkWords) + L"   \r\n" + line,
         "Ctrl+C in " + what + " copies it as the system's box does");
     check(IsWindow(box), what + " stays open after Ctrl+C");
 }
@@ -994,7 +1024,7 @@ int runBox(const std::string &language)
                 shown = readBox(box);
                 ownerDisabled = !IsWindowEnabled(form);
                 buttonFocused = focusOf(thread) == shown.button;
-                checkOpening(window, box, beeps++, widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage),
+                checkOpening(window, box, beeps++, inForm(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage),
                     std::string("the refusal's box (closed with ") + key.name + ")");
                 typeKey(thread, key.key);
             });
@@ -1002,8 +1032,8 @@ int runBox(const std::string &language)
         check(opened, "a refusal opens a box" + with);
         checkText(shown.title, L"Kelvane", "the box's title" + with);
         checkText(shown.texts.size() == 1 ? shown.texts.front() : L"",
-            widen(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the box's one text" + with);
-        checkText(shown.buttons.size() == 1 ? shown.buttons.front() : L"", L"确定", "one button, 确定" + with);
+            inForm(calc::findCalculation("SPLmax")->fields.at(0).emptyMessage), "the box's one text" + with);
+        checkText(shown.buttons.size() == 1 ? shown.buttons.front() : L"", inForm(kOkWords), "one button, 确定" + with);
         check(buttonFocused, "确定 has the focus" + with);
         check(ownerDisabled, "the window is disabled while the box is open" + with);
         check(IsWindowEnabled(form), "the window is enabled again" + with);
@@ -1017,7 +1047,7 @@ int runBox(const std::string &language)
         });
     checkText(about.title + L"|" + (about.texts.empty() ? L"" : about.texts.front()) + L"|"
             + (about.buttons.size() == 1 ? about.buttons.front() : L""),
-        L"Kelvane|" + widen(panels::windowTitle()) + L"|确定", "the About box");
+        L"Kelvane|" + widen(panels::windowTitle()) + L"|" + inForm(kOkWords), "the About box");
     return failures ? 1 : 0;
 }
 
@@ -1077,6 +1107,66 @@ int runMemory()
     return failures ? 1 : 0;
 }
 
+// --- the form ---
+
+// An answer of the native core's, one line of JSON, with each of its
+// strings as the window shows it in its form: the numbers stay, the
+// refusals and the echo's unit take the form's words.
+std::string answerInForm(const std::string &line)
+{
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] != '"') {
+            out += line[i++];
+            continue;
+        }
+        std::string string;
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] != '\\' || i + 1 == line.size()) {
+                string += line[i];
+            } else if (line[++i] == 'u' && i + 4 < line.size()) {
+                testsupport::appendUtf8(string, unsigned(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
+                i += 4;
+            } else {
+                string += line[i];
+            }
+        }
+        ++i;
+        web::quote(out, testsupport::inForm(string, windowForm));
+    }
+    return out;
+}
+
+int runInForm()
+{
+    for (std::string line; std::getline(std::cin, line);)
+        std::cout << answerInForm(line) << '\n';
+    std::cout.flush();
+    return 0;
+}
+
+// What the window reads its form from: the user's preferred UI languages,
+// the first as the prefix's language gives it.
+int runLanguages(const std::string &first)
+{
+    ULONG count = 0;
+    ULONG size = 0;
+    std::vector<std::string> languages;
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+        std::wstring names(size, L'\0');
+        if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
+            for (const wchar_t *name = names.c_str(); *name; name += wcslen(name) + 1)
+                languages.push_back(narrow(name));
+    }
+    std::string listed;
+    for (const std::string &language : languages)
+        listed += " " + language;
+    std::printf("the user's preferred UI languages:%s\n", listed.c_str());
+    check(!languages.empty() && languages.front() == first, "the first of them is " + first);
+    check(calc::formOf(languages) == windowForm, "they ask for the form the test expects");
+    return failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -1091,6 +1181,10 @@ int main(int argc, char *argv[])
         return runBox(argv[2]);
     if (mode == "memory")
         return runMemory();
+    if (mode == "in-form")
+        return runInForm();
+    if (mode == "languages" && argc == 3)
+        return runLanguages(argv[2]);
     if (mode == "example") {
         // The first worked example, for the picture.
         const Window window;
@@ -1109,6 +1203,7 @@ int main(int argc, char *argv[])
         PostMessageW(window.form(), WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|memory|wait|close\n");
+    std::fprintf(
+        stderr, "usage: driver cases|state WIDTHxHEIGHT|box LANGID|example|memory|languages TAG|in-form|wait|close\n");
     return 2;
 }

@@ -10,11 +10,18 @@
 # its own time; an install and an uninstall through their
 # pages, each page naming the version in Chinese with no English text.
 #   install_test.sh BUILD_WIN DIR
+# Given another LANG, the pages alone, in that language: the folder page's
+# refusals and an install and an uninstall, every page with no English,
+# the script's own texts as kelvane.nsi writes them in the form LANG asks
+# for; in Traditional Chinese's (zh_TW.UTF-8, zh_HK.UTF-8) every page and
+# box without a character OpenCC's s2t would change; in any other, as in
+# Simplified Chinese's.
+#   install_test.sh BUILD_WIN DIR LANG
 set -euo pipefail
 build=$(realpath "$1")
 dir=$2
 source "$(dirname "$0")/wine.sh"
-export LANG=zh_CN.UTF-8
+export LANG=${3:-zh_CN.UTF-8}
 wine_setup "$dir"
 
 setup=$(ls "$build"/kelvane-*-setup.exe)
@@ -31,17 +38,6 @@ snapshot() {
   wineserver -w
   wine_snapshot "$dir/$1.txt"
 }
-
-# A portable run, used and closed, leaves the prefix as it found it.
-snapshot before-portable
-wine "$build/win/kelvane.exe" &
-pid=$!
-driver example
-driver close
-wait "$pid" || fail "kelvane.exe exited with $?"
-snapshot after-portable
-diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable run left something behind"
-echo "ok: a portable run leaves no file or registry key"
 
 # Setup or the uninstaller through its pages, into $dir/NAME.txt, its
 # exit code in $status (wine.sh).
@@ -62,18 +58,104 @@ in_chinese() {
   [ -z "$english" ] || fail "$1: English on its pages: $english"
 }
 
+# Which column of kelvane.nsi's texts the installer must show, and the
+# first line of its text NAME in that form, its variables ($3, $4 and $7)
+# as VALUES gives them ("3=:").
+case $LANG in
+  zh_TW.*) column=2 form="Taiwan's" ;;
+  zh_HK.*) column=3 form="Hong Kong's" ;;
+  *) column=1 form=Simplified ;;
+esac
+words() {
+  local name=$1
+  shift
+  awk -v name="$name" -v column="$column" '
+    $1 == "!insertmacro" && $2 == "Words" && $3 == name { found = 1; line = $0; sub(/^[^"]*/, "", line) }
+    found && !/insertmacro/ { line = line " " $0 }
+    found && (line ~ /"[^"]*"[^"]*"[^"]*"[^"]*"[^"]*"/) {
+      n = split(line, parts, "\"")
+      print parts[2 * column]
+      exit
+    }' "$(dirname "$0")/../../win/kelvane.nsi" | sed 's/\$\\r\$\\n.*//' | {
+    local text
+    read -r text
+    for value in "$@"; do
+      text=${text//"\$${value%%=*}"/${value#*=}}
+    done
+    printf '%s\n' "$text"
+  }
+}
+
+# The folder page refuses the folder FOLDER with a box whose first line
+# is MESSAGE, and shows the page again; setup, cancelled there, exits 1.
+refused_on_page() {
+  local name=$1 folder=$2 message=$3
+  through_pages "$name" "$setup_line" ok "$folder"
+  grep -qF "| $message" "$dir/$name.txt" || fail "$name: no box says $message"
+  [ "$(grep -cE '^page: .*(浏览|瀏覽)' "$dir/$name.txt")" = 2 ] || fail "$name: the folder page is not shown again after the box"
+  [ "$status" = 1 ] || fail "$name: setup cancelled on the folder page exits $status"
+}
+
+# Each page and box of $dir/NAME.txt in Traditional Chinese: no character
+# that OpenCC's s2t would change.
+traditional() {
+  local read converted
+  read=$(sed 's/^page: //; s/^box: //' "$dir/$1.txt")
+  converted=$(opencc -c s2t.json <<<"$read")
+  if [ "$read" != "$converted" ]; then
+    diff <(echo "$read") <(echo "$converted") || true
+    fail "$1: Simplified characters on its pages"
+  fi
+}
+
+setup_line="\"$(winepath -w "$setup")\""
+forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
+control=$'C:\\制表\tKelvane'
+if [ "$column" != 1 ]; then
+  # Folders named in Traditional characters, which the pages and boxes show.
+  forbidden='C:\測試 程式\甲:乙丙丁 戊\Kelvane'
+  control=$'C:\\製表\tKelvane'
+fi
+if [ "$LANG" != zh_CN.UTF-8 ]; then
+  refused_on_page forbidden "$forbidden" "$(words forbidden "4=$(words quotedCharacter 3=:)")"
+  refused_on_page control "$control" "$(words forbidden "4=$(words controlCharacter 7=0009)")"
+  through_pages install-pages "$setup_line" ok
+  [ "$status" = 0 ] || fail "setup through its pages exits $status"
+  uninstall=$(wine reg query "$key" /v UninstallString | tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
+  through_pages uninstall-pages "$uninstall" ok
+  [ "$status" = 0 ] || fail "$uninstall through its pages exits $status"
+  in_chinese install-pages
+  in_chinese uninstall-pages
+  if [ "$column" != 1 ]; then
+    for name in forbidden control install-pages uninstall-pages; do
+      traditional "$name"
+    done
+  fi
+  echo "ok: setup's and the uninstaller's pages and boxes under $LANG in $form Chinese, naming Kelvane $version"
+  exit 0
+fi
+
+# A portable run, used and closed, leaves the prefix as it found it.
+snapshot before-portable
+wine "$build/win/kelvane.exe" &
+pid=$!
+driver example
+driver close
+wait "$pid" || fail "kelvane.exe exited with $?"
+snapshot after-portable
+diff "$dir/before-portable.txt" "$dir/after-portable.txt" || fail "a portable run left something behind"
+echo "ok: a portable run leaves no file or registry key"
+
 snapshot before-install
 # Refused before NSIS drops the colon a byte at a time, garbling the
 # Chinese after it: silently with a non-zero exit, and on the folder page
 # with a box in Chinese that leaves the user on the page.
-forbidden='C:\测试 程序\甲:乙丙丁 戊\Kelvane'
 status=0
 wine_line "\"$(winepath -w "$setup")\" /S /D=$forbidden" || status=$?
 [ "$status" -ne 0 ] || fail "setup /S /D=$forbidden exits 0"
 snapshot after-refusal
 diff "$dir/before-install.txt" "$dir/after-refusal.txt" || fail "setup /S /D=$forbidden exits $status but changes the above"
 echo "ok: setup /S /D=$forbidden exits $status and changes nothing"
-setup_line="\"$(winepath -w "$setup")\""
 through_pages forbidden "$setup_line" ok "$forbidden"
 grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符“:”：' "$dir/forbidden.txt" ||
   fail "no box names the forbidden character"
@@ -83,7 +165,7 @@ snapshot after-page-refusal
 diff "$dir/before-install.txt" "$dir/after-page-refusal.txt" || fail "a folder refused on the page changes the above"
 echo "ok: the folder page refuses $forbidden, and setup cancelled then changes nothing"
 # A control character, which the box names by its code.
-through_pages control "$setup_line" ok $'C:\\制表\tKelvane'
+through_pages control "$setup_line" ok "$control"
 grep -qxF 'box: Kelvane '"$version"' 安装 | 确定 | 文件夹名中有 Windows 不允许的字符（控制字符 U+0009）：' "$dir/control.txt" ||
   fail "no box names the tab"
 [ "$status" = 1 ] || fail "setup cancelled on the folder page exits $status"

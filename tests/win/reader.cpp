@@ -10,8 +10,14 @@
 //                               with DIR, DIR is typed on the folder page,
 //                               and Cancel pressed if the page is still
 //                               there after its boxes
+//   reader first-page           waits for the installer's first page to be
+//                               ready, and prints it
+//
+// The window must speak the form KELVANE_TEST_FORM names (Simplified
+// without it).
 #include "calc/calculations.h"
 #include "panels/table.h"
+#include "support/forms.h"
 #include "win/ids.h"
 #include "win/text.h"
 
@@ -38,6 +44,9 @@ using win::widen;
 const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 int failures = 0;
+
+const calc::Form windowForm = testsupport::expectedForm();
+std::wstring inForm(const calc::Words &words) { return widen(words.in(windowForm)); }
 
 void check(bool ok, const std::string &what, const std::wstring &got = L"", const std::wstring &expected = L"")
 {
@@ -123,13 +132,14 @@ Heard hear(HWND control)
 // The levels as the page names them, written out here rather than taken
 // from the rule that makes them.
 struct Expected {
-    const char *control, *name;
+    const char *control;
+    calc::Words name;
 };
 const Expected kToldApart[] = {
-    {"Label7", "电平值 dBu"},
-    {"Label8", "电平值 dBV"},
-    {"Label9", "电平值 dBm"},
-    {"Label6", "距离"},
+    {"Label7", {"电平值 dBu", "電平值 dBu", "電平值 dBu"}},
+    {"Label8", {"电平值 dBV", "電平值 dBV", "電平值 dBV"}},
+    {"Label9", {"电平值 dBm", "電平值 dBm", "電平值 dBm"}},
+    {"Label6", {"距离", "距離", "距離"}},
 };
 
 int readPanels()
@@ -150,7 +160,7 @@ int readPanels()
                 SendMessageW(GetDlgItem(panel, win::controlId(i)), WM_SETTEXT, 0,
                     reinterpret_cast<LPARAM>(widen(typed.back()).c_str()));
             }
-        const calc::Outcome outcome = calc::run(*table.calculation, typed);
+        const calc::Outcome outcome = calc::run(*table.calculation, typed, windowForm);
         std::size_t result = 0;
         for (std::size_t i = 0; i < table.controls.size(); ++i)
             if (table.controls[i].kind == panels::Kind::Button)
@@ -160,17 +170,17 @@ int readPanels()
             const Heard heard = hear(GetDlgItem(panel, win::controlId(i)));
             const std::string what = std::string(table.name) + "'s " + control.name;
             const panels::Control *caption = panels::captionOf(table, control);
-            std::wstring name = caption ? widen(caption->caption) : L"";
+            std::wstring name = caption ? inForm(caption->caption) : L"";
             for (const Expected &expected : kToldApart)
                 if (std::string_view(expected.control) == control.name)
-                    name = widen(expected.name);
+                    name = inForm(expected.name);
             std::printf("%s: %s (role %ld) \"%s\" = \"%s\"\n", table.name, control.name, heard.role,
                 narrow(heard.name).c_str(), narrow(heard.value).c_str());
             // Wine knows the roles of edits only; a label or a button is
             // checked by its name.
             switch (control.kind) {
             case panels::Kind::Label:
-                check(heard.name == widen(control.caption), what + "'s name", heard.name, widen(control.caption));
+                check(heard.name == inForm(control.caption), what + "'s name", heard.name, inForm(control.caption));
                 break;
             case panels::Kind::Field:
                 check(heard.role == ROLE_SYSTEM_TEXT && !(heard.state & STATE_SYSTEM_READONLY),
@@ -191,8 +201,8 @@ int readPanels()
                     widen(outcome.echo.value_or("")));
                 break;
             case panels::Kind::Button:
-                check(heard.name == widen(control.caption), what + " is named by its caption", heard.name,
-                    widen(control.caption));
+                check(heard.name == inForm(control.caption), what + " is named by its caption", heard.name,
+                    inForm(control.caption));
                 break;
             }
         }
@@ -317,6 +327,23 @@ int readPages(const std::string &answer, const std::wstring &folder)
     }
 }
 
+int readFirstPage()
+{
+    Found found;
+    if (!waitFor([&] {
+            found = findWindows();
+            return found.wizard && IsWindowEnabled(GetDlgItem(found.wizard, IDOK));
+        }))
+        return std::printf("FAIL: no page\n"), 1;
+    // Drawn, as the program has handled everything before this.
+    SendMessageTimeoutW(found.wizard, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
+    RedrawWindow(found.wizard, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::wstring texts;
+    collect(found.wizard, texts);
+    std::printf("page: %s%s\n", narrow(text(found.wizard)).c_str(), narrow(texts).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -325,11 +352,13 @@ int main(int argc, char *argv[])
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "panels")
         return readPanels();
+    if (mode == "first-page")
+        return readFirstPage();
     if (mode == "pages" && (argc == 3 || argc == 4)) {
         int count = 0;
         wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
         return readPages(argv[2], count == 4 ? std::wstring(wide[3]) : std::wstring());
     }
-    std::fprintf(stderr, "usage: reader panels | reader pages yes|no|ok [FOLDER]\n");
+    std::fprintf(stderr, "usage: reader panels | reader pages yes|no|ok [FOLDER] | reader first-page\n");
     return 2;
 }

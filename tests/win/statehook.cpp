@@ -70,7 +70,7 @@ void appendItems(std::wstring &out, HMENU menu, int depth)
     }
 }
 
-// Each control's font: "font PANEL CONTROL FACE HEIGHT".
+// Each control's font: "font PANEL CONTROL FACE HEIGHT CHARSET".
 BOOL CALLBACK appendFont(HWND control, LPARAM out)
 {
     LOGFONTW font {};
@@ -80,7 +80,7 @@ BOOL CALLBACK appendFont(HWND control, LPARAM out)
     auto &answer = *reinterpret_cast<std::wstring *>(out);
     answer += L"font\t" + std::to_wstring(GetDlgCtrlID(GetParent(control))) + L'\t'
         + std::to_wstring(GetDlgCtrlID(control)) + L'\t' + font.lfFaceName + L'\t' + std::to_wstring(font.lfHeight)
-        + L'\n';
+        + L'\t' + std::to_wstring(font.lfCharSet) + L'\n';
     return TRUE;
 }
 

@@ -119,10 +119,12 @@ _wine_new_prefix() {
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
     printf '"MS Shell Dlg"=hex(7):%s\r\n"MS Shell Dlg 2"=hex(7):%s\r\n"Tahoma"=hex(7):%s\r\n\r\n' \
       "$link" "$link" "$link"
-    # The layout's faces as the AR PL faces: an unknown name in GB2312 gets
-    # whichever GB2312 face comes first.
+    # The layout's faces, and Windows' Traditional faces of the same roles,
+    # as the AR PL faces: an unknown name in a Chinese character set gets
+    # whichever face of that set comes first.
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
-    printf '"楷体_GB2312"="AR PL UKai CN"\r\n"宋体"="AR PL UMing CN"\r\n\r\n'
+    printf '"楷体_GB2312"="AR PL UKai CN"\r\n"宋体"="AR PL UMing CN"\r\n'
+    printf '"標楷體"="AR PL UKai TW"\r\n"新細明體"="AR PL UMing TW"\r\n\r\n'
     # No window manager on Xvfb: Wine draws the frames itself.
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n\r\n'
     # Smoothed text, as on Windows.

@@ -9,6 +9,11 @@
 #   wine_test.sh BUILD_WIN DIR screenshot PNG         the window as the user sees it
 #   wine_test.sh BUILD_WIN DIR memory                 memory through panel switches
 #   wine_test.sh BUILD_WIN DIR reader                 every control as MSAA tells it
+#   wine_test.sh BUILD_WIN DIR setup-screenshot PNG   the installer's first page
+#
+# In the language KELVANE_WINE_LANG names (zh_CN.UTF-8 without it), which
+# Wine takes its user's UI language from (LC_MESSAGES, through LANG); the
+# programs must then speak the form KELVANE_TEST_FORM names.
 set -euo pipefail
 build=$(realpath "$1")
 dir=$2
@@ -16,7 +21,7 @@ kind=$3
 shift 3
 source "$(dirname "$0")/wine.sh"
 
-export LANG=zh_CN.UTF-8
+export LANG=${KELVANE_WINE_LANG:-zh_CN.UTF-8}
 dpi=96
 case $kind in
   state) dpi=$1 ;;
@@ -33,6 +38,33 @@ if [ "$kind" = calc ]; then
   exit
 fi
 
+# The language asked for is the one the programs read.
+if [ -n "${KELVANE_WINE_LANG:-}" ]; then
+  case $LANG in
+    C) ui=en-US ;;
+    *)
+      ui=${LANG%%.*}
+      ui=${ui/_/-}
+      ;;
+  esac
+  driver languages "$ui"
+fi
+
+if [ "$kind" = setup-screenshot ]; then
+  # The installer's window alone, cropped from the screen, once its first
+  # page is ready.
+  setup=$(ls "$build"/kelvane-*-setup.exe)
+  wine "$setup" &
+  (cd "$build/tests/win" && wine ./reader.exe first-page)
+  xwd -root -silent >"$dir/screen.xwd"
+  geometry=$(xwininfo -root -tree | awk '/"Kelvane [0-9]/ { print $(NF-1); exit }')
+  IFS='x+' read -r width height left top <<<"$geometry"
+  xwdtopnm "$dir/screen.xwd" 2>/dev/null |
+    pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$1"
+  echo "saved $1 ($geometry)"
+  exit
+fi
+
 wine "$program" &
 program_pid=$!
 driver wait
@@ -40,10 +72,16 @@ driver wait
 status=0
 case $kind in
   cases)
-    # The answers, byte for byte the native core's.
+    # The answers, byte for byte the native core's, or in another form
+    # the native core's as that form writes them.
+    expected=$2
+    if [ -n "${KELVANE_TEST_FORM:-}" ]; then
+      expected=$dir/expected.txt
+      driver in-form <"$2" >"$expected"
+    fi
     driver cases <"$1" >"$dir/outcomes.txt"
-    if ! cmp "$dir/outcomes.txt" "$2"; then
-      diff "$2" "$dir/outcomes.txt" || true
+    if ! cmp "$dir/outcomes.txt" "$expected"; then
+      diff "$expected" "$dir/outcomes.txt" || true
       status=1
     fi
     echo "$(wc -l <"$dir/outcomes.txt") cases answered"
