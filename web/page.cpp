@@ -124,7 +124,8 @@ std::string fontFamilies()
 {
     std::string out;
     for (const Form form : {Form::Simplified, Form::Taiwan, Form::HongKong}) {
-        out += form == Form::Simplified ? std::string(":root") : std::string(":root:lang(") + calc::languageTagOf(form) + ")";
+        out += form == Form::Simplified ? std::string(":root")
+                                        : std::string(":root:lang(") + calc::languageTagOf(form) + ")";
         out += " {";
         for (const panels::FontRoleName &named : panels::kFontRoles)
             out += std::string(" --") + named.name + ": " + web::pageFont(named.role, form).family + ";";
@@ -198,8 +199,7 @@ void control(std::string &out, const PanelTable &table, const Control &c)
         return;
     case Kind::Echo:
         attributes.insert(attributes.end(),
-            {{"class", "echo control"}, {"aria-label", accessibleNameOf(table, c)}, {"hidden", ""},
-                {"style", style}});
+            {{"class", "echo control"}, {"aria-label", accessibleNameOf(table, c)}, {"hidden", ""}, {"style", style}});
         element(out, "output", attributes, said(c.caption));
         return;
     case Kind::Button:
@@ -357,7 +357,8 @@ int main(int argc, char **argv)
     replace(page, "<title>Kelvane</title>", "<title>" + title + "</title>");
     std::string description;
     escaped(description, said(web::kDescription));
-    replace(page, "<meta name=\"description\" content=\"\">", "<meta name=\"description\" content=\"" + description + "\">");
+    replace(page, "<meta name=\"description\" content=\"\">",
+        "<meta name=\"description\" content=\"" + description + "\">");
     // The form is chosen before anything else is parsed: the style sheet
     // and the window follow it.
     replace(page, "<script src=\"form.js\"></script>", "<script>\n" + read(argv[3]) + "</script>");
@@ -375,7 +376,8 @@ int main(int argc, char **argv)
     replace(page, "<button id=\"box-ok\"></button>", "<button id=\"box-ok\">" + ok + "</button>");
     const std::string form1 = window();
     replace(page, "</main>", "</main>\n" + laterPanels());
-    replace(page, "<div id=\"Form1\" hidden></div>", form1 + "\n<script>\n" + kelvaneWords() + read(argv[4]) + "</script>");
+    replace(
+        page, "<div id=\"Form1\" hidden></div>", form1 + "\n<script>\n" + kelvaneWords() + read(argv[4]) + "</script>");
     const std::string folder = argv[6];
     write(folder + "/index.html", page);
     const std::string manifestTemplate = read(argv[5]);

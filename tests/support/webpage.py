@@ -58,7 +58,8 @@ class Server:
                     return None
                 if first_script is not None and file in ("", "index.html"):
                     with open(os.path.join(directory, "index.html"), "rb") as f:
-                        page = f.read().replace(b"<head>", b"<head>\n<script>" + first_script.encode() + b"</script>", 1)
+                        script = b"<head>\n<script>" + first_script.encode() + b"</script>"
+                        page = f.read().replace(b"<head>", script, 1)
                     self.send_response(200)
                     self.send_header("Content-Type", "text/html; charset=utf-8")
                     self.send_header("Content-Length", str(len(page)))

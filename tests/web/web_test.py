@@ -135,6 +135,17 @@ def start_state(page):
     plain = [f.replace('"', "").replace(" ", "") for f in faces]
     check("faces, as the module measures in", [plain[0], plain[2]], [plain[1], plain[3]])
     check("faces of the form's region first", [f.split(",")[0][-2:] for f in plain[1::2]], [FORM[-2:]] * 2)
+    # Every text in the page, of every panel, hidden or shown, in the form
+    # (but the scripts').
+    written = page.d.execute_script(
+        "const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), found = [];"
+        "while (walker.nextNode())"
+        " if (!walker.currentNode.parentElement.closest('script')) found.push(walker.currentNode.data);"
+        "return found")
+    check("every text of the page, in the form",
+          [t for t in written if window_cases.CHINESE.search(t) and t not in form_texts()], [])
+    check("every panel's texts", page.d.execute_script("return document.querySelectorAll('fieldset legend').length"),
+          len(PANELS))
     # Every accessible name the page gives in the form.
     labels = page.d.execute_script(
         "return [...document.querySelectorAll('[aria-label]')].map(e => e.getAttribute('aria-label'))")
