@@ -9,13 +9,13 @@
   const coarse = matchMedia('(pointer: coarse)');
 
   // The build writes every text in Simplified, and each one's Taiwan and
-  // Hong Kong forms in kelvaneWords: {simplified: [taiwan, hongKong]}.
+  // Hong Kong forms in kelvaneWords, a Map: simplified => [taiwan, hongKong].
   // The texts and attributes under root in the form of the document's
   // lang (form.js).
   const inForm = (root) => {
     const at = {'zh-Hant-TW': 0, 'zh-Hant-HK': 1}[document.documentElement.lang];
     if (at === undefined) return;
-    const written = (text) => (Object.hasOwn(kelvaneWords, text) ? kelvaneWords[text][at] : text);
+    const written = (text) => kelvaneWords.get(text)?.[at] ?? text;
     const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
     for (let node = walker.currentNode; node; node = walker.nextNode()) {
       if (node.nodeType === Node.TEXT_NODE) node.data = written(node.data);

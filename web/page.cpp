@@ -306,18 +306,19 @@ void replace(std::string &text, std::string_view placeholder, const std::string 
 // script no "<" may stand, lest it close the script.
 std::string kelvaneWords()
 {
-    std::string out = "const kelvaneWords = {";
+    std::string out = "const kelvaneWords = new Map([";
     for (const auto &[simplified, forms] : traditional) {
-        if (out.back() != '{')
+        if (out.back() != '[')
             out += ",\n";
+        out += '[';
         web::quote(out, simplified);
-        out += ": [";
+        out += ", [";
         web::quote(out, forms.first);
         out += ", ";
         web::quote(out, forms.second);
-        out += "]";
+        out += "]]";
     }
-    out += "};\n";
+    out += "]);\n";
     for (std::size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at))
         out.replace(at, 1, "\\u003c");
     return out;
