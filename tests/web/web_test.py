@@ -146,6 +146,9 @@ def start_state(page):
           [t for t in written if window_cases.CHINESE.search(t) and t not in form_texts()], [])
     check("every panel's texts", page.d.execute_script("return document.querySelectorAll('fieldset legend').length"),
           len(PANELS))
+    # What the page says of a paste cut short, in every engine, as those
+    # that cannot paste here would say it too.
+    check("the paste message", page.d.execute_script("return window.kelvane.layout.fieldCutMessage"), CUT_MESSAGE)
     # Every accessible name the page gives in the form.
     labels = page.d.execute_script(
         "return [...document.querySelectorAll('[aria-label]')].map(e => e.getAttribute('aria-label'))")
