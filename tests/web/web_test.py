@@ -471,11 +471,11 @@ def first_paint(driver):
     server = Server(SITE, first_script=FIRST_FRAME)
     try:
         page = Page(driver, server.url, server)
+        wait(lambda: page.d.execute_script("return window.firstFrames.some((f) => f.texts)"),
+             "a frame that paints the window")
         frames = page.d.execute_script("return window.firstFrames")
         painted = [f for f in frames if f["texts"] is not None]
-        check("a frame painted with the window", len(painted), 1)
-        if not painted:
-            return
+        check("one frame recorded with the window", len(painted), 1)
         first = painted[0]
         check("first frame: lang", [f["lang"] for f in frames], [FORM] * len(frames))
         # The title, the headings, the panel's caption, its fields' and its button.
