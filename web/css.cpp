@@ -10,10 +10,10 @@ int px(int twips) { return static_cast<int>(std::lround(twips / panels::kTwipsPe
 
 std::string number(double x) { return calc::resultText(x, ""); }
 
-PageFont pageFont(panels::FontRole role)
+PageFont pageFont(panels::FontRole role, calc::Form form)
 {
     using panels::FontRole;
-    const panels::CaptionFont font = panels::captionFontOf(role == FontRole::Default ? FontRole::Song9 : role);
+    const panels::CaptionFont font = panels::captionFontOf(role == FontRole::Default ? FontRole::Song9 : role, form);
     std::string family;
     for (const char *face : font.pageFaces)
         family += '"' + std::string(face) + "\", ";

@@ -17,11 +17,11 @@ std::string number(double x);
 
 // A role's font: its faces in the page's order of choice, then a generic
 // family, as CSS names them; and its size in points. The default font, the
-// system's, is the menu bar's.
+// system's, is the menu bar's. The faces are the form's.
 struct PageFont {
     std::string family;
     double points;
 };
-PageFont pageFont(panels::FontRole role);
+PageFont pageFont(panels::FontRole role, calc::Form form = calc::Form::Simplified);
 
 } // namespace web

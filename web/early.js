@@ -1,11 +1,32 @@
 // Runs as the page is parsed, right after the window, before the module
-// is ready: zooms the window to the screen for the first paint, and keeps
-// every press of the window's buttons (and Return in a field) until the
-// module, bound to the window, can answer them. The build writes this
-// into index.html.
+// is ready: puts the page's texts in the form its head chose, zooms the
+// window to the screen for the first paint, and keeps every press of the
+// window's buttons (and Return in a field) until the module, bound to the
+// window, can answer them. The build writes this into index.html, after
+// kelvaneWords.
 (() => {
   const form = document.getElementById('Form1');
   const coarse = matchMedia('(pointer: coarse)');
+
+  // The build writes every text in Simplified, and each one's Taiwan and
+  // Hong Kong forms in kelvaneWords, a Map: simplified => [taiwan, hongKong].
+  // The texts and attributes under root in the form of the document's
+  // lang (form.js).
+  const inForm = (root) => {
+    const at = {'zh-Hant-TW': 0, 'zh-Hant-HK': 1}[document.documentElement.lang];
+    if (at === undefined) return;
+    const written = (text) => kelvaneWords.get(text)?.[at] ?? text;
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+    for (let node = walker.currentNode; node; node = walker.nextNode()) {
+      if (node.nodeType === Node.TEXT_NODE) node.data = written(node.data);
+      else for (const attribute of node.attributes ?? []) attribute.value = written(attribute.value);
+    }
+  };
+  // Everything parsed so far: the head, the message box and the window,
+  // which kelvane.css keeps from being painted until its lang, the
+  // Simplified its texts are written in, is the document's.
+  inForm(document.documentElement);
+  form.removeAttribute('lang');
 
   // The frame round the client and the margin round the window, as
   // kelvane.css gives them: the border's line each side, above the client
@@ -53,15 +74,22 @@
     form.style.zoom = String(zoomToFit(rect.width / scale, rect.height / scale, frame().margin));
   }
 
+  // The panels after the first, taken into the client from their
+  // template, in the form, the first time one is asked for.
+  function takeLaterPanels() {
+    const later = document.getElementById('panels');
+    if (!later?.content.firstChild) return;
+    inForm(later.content);
+    form.querySelector('.client').append(later.content);
+  }
+
   // The switching rule, which the module's menus follow too: show the
   // command's panel, hide the others, move the check mark, and the caret
-  // to the panel's first field; inputs and results stay as they are. The
-  // panels after the first are taken into the client from their template
-  // the first time. False if the panel is not there (yet).
+  // to the panel's first field; inputs and results stay as they are.
+  // False if the panel is not there (yet).
   function show(command) {
     const client = form.querySelector('.client');
-    const later = document.getElementById('panels');
-    if (later?.content.firstChild) client.append(later.content);
+    takeLaterPanels();
     const chosen = document.getElementById(command.dataset.panel);
     if (!chosen || !client.contains(chosen)) return false;
     for (const panel of client.querySelectorAll('fieldset.panel')) panel.hidden = panel !== chosen;
@@ -97,6 +125,7 @@
     fit,
     measuredScale,
     show,
+    takeLaterPanels,
     // The presses so far, in order; from now on the module answers them.
     takePending() {
       document.removeEventListener('click', keep, true);

@@ -10,8 +10,9 @@ import {followPointer, touching} from './touch.js';
 const letInputIn = () => globalThis.scheduler?.yield?.() ?? new Promise((resolve) => setTimeout(resolve));
 
 // Without WebAssembly, or without core.wasm, nothing can be calculated:
-// the page says so in its own words, as the module's texts are out of reach,
-// and the window it shows takes no input.
+// the page says so in its own words, which the build wrote beside the
+// notice's place in the page (and early.js put in the form), as the
+// module's texts are out of reach; and the window it shows takes no input.
 let core;
 try {
   const [{default: createCore}, compiled] = await Promise.all([import('./core.js'), window.kelvaneCore]);
@@ -24,15 +25,12 @@ try {
   });
 } catch (error) {
   const failure = document.getElementById('failure');
-  failure.textContent = typeof WebAssembly === 'object'
-    ? 'Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。'
-    : '此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。';
+  failure.textContent = typeof WebAssembly === 'object' ? failure.dataset.moduleMissing : failure.dataset.noWebAssembly;
   failure.hidden = false;
   document.getElementById('Form1').inert = true;
   throw error;
 }
 await letInputIn();
-const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout()));
 
 function utf8(text) {
   const length = core.lengthBytesUTF8(text);
@@ -40,6 +38,11 @@ function utf8(text) {
   core.stringToUTF8(text, pointer, length + 1);
   return [pointer, length];
 }
+
+// The form of Chinese the page shows, as its head chose it (form.js): the
+// module answers in it. Kept for the page's life.
+const [chosenForm] = utf8(document.documentElement.lang);
+const layout = JSON.parse(core.UTF8ToString(core._kelvane_layout(chosenForm)));
 
 // The panel command's calculation on the fields' texts, as the module's
 // JSON: {refusal} or {captions, echo}.
@@ -52,7 +55,7 @@ function runRaw(command, texts) {
     core.HEAP32[(lengths >> 2) + i] = length;
   });
   const [name] = utf8(command);
-  const answer = core.UTF8ToString(core._kelvane_run(name, pointers, lengths, strings.length));
+  const answer = core.UTF8ToString(core._kelvane_run(name, pointers, lengths, strings.length, chosenForm));
   [name, pointers, lengths, ...strings.map(([pointer]) => pointer)].forEach((p) => core._free(p));
   return answer;
 }
@@ -230,7 +233,7 @@ function bindPanel(table) {
 }
 
 await letInputIn();
-form.querySelector('.client').append(byId('panels').content);
+window.kelvaneEarly.takeLaterPanels();
 const panels = new Map(layout.panels.map((table) => [table.name, bindPanel(table)]));
 const visibleFirstField = () => [...panels.values()].find(({panel}) => !panel.hidden).firstField;
 const menubar = form.querySelector('.menubar');

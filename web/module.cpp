@@ -2,7 +2,8 @@
 // the web page: the page binds the window the build wrote into it
 // (page.cpp) with kelvane_layout(), and hands kelvane_run() the fields'
 // texts. Both answer in JSON, in a buffer that stays valid until the next
-// call.
+// call, in the form of Chinese the page shows, which it names by its
+// document's language tag ("zh-Hant-TW").
 #include "calc/calculations.h"
 #include "calc/number.h"
 #include "panels/fit.h"
@@ -71,13 +72,13 @@ const char *kindName(panels::Kind kind)
     return "";
 }
 
-// Each role's font as CSS names it, and its size in points, for the
-// captions fitted to their boxes.
-void fonts(std::string &out)
+// Each role's font in the form as CSS names it, and its size in points,
+// for the captions fitted to their boxes.
+void fonts(std::string &out, calc::Form form)
 {
     out += '{';
     for (const panels::FontRoleName &named : panels::kFontRoles) {
-        const web::PageFont font = web::pageFont(named.role);
+        const web::PageFont font = web::pageFont(named.role, form);
         key(out, named.name);
         out += "{";
         key(out, "family");
@@ -136,7 +137,7 @@ void control(std::string &out, const panels::PanelTable &table, const panels::Co
 
 // What the page binds its window with; the window itself is in the page
 // as the build wrote it (page.cpp).
-std::string layout()
+std::string layout(calc::Form form)
 {
     std::string out = "{";
     key(out, "title");
@@ -144,9 +145,9 @@ std::string layout()
     key(out, "applicationTitle");
     quote(out, panels::kApplicationTitle);
     key(out, "fieldCutMessage");
-    quote(out, calc::fieldCutMessage());
+    quote(out, calc::fieldCutMessage(form));
     key(out, "fonts");
-    fonts(out);
+    fonts(out, form);
     key(out, "menu");
     menu(out);
     key(out, "panels");
@@ -175,16 +176,16 @@ std::string layout()
 
 extern "C" {
 
-const char *kelvane_layout()
+const char *kelvane_layout(const char *form)
 {
-    answer = layout();
+    answer = layout(calc::formOf({form}));
     return answer.c_str();
 }
 
 // The calculation of the panel command, on the fields' texts (UTF-8, each
 // with its length in bytes): {"refusal": text} or {"captions": [...],
-// "echo": text}.
-const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count)
+// "echo": text}, in the form the language tag `form` names.
+const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count, const char *form)
 {
     const panels::PanelTable *panel = panels::panelOf(command);
     if (!panel) {
@@ -194,7 +195,7 @@ const char *kelvane_run(const char *command, const char *const *texts, const int
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
         fields.emplace_back(texts[i], static_cast<std::size_t>(lengths[i]));
-    const calc::Outcome outcome = calc::run(*panel->calculation, fields);
+    const calc::Outcome outcome = calc::run(*panel->calculation, fields, calc::formOf({form}));
     answer = "{";
     if (outcome.refusal) {
         key(answer, "refusal");

@@ -4,6 +4,7 @@
 // the user reads them.
 #include "calc/calculations.h"
 #include "panels/table.h"
+#include "web/notices.h"
 
 #include <cstdio>
 #include <string>
@@ -44,9 +45,13 @@ int main()
     for (const panels::PanelTable &t : panels::panelTables()) {
         print(std::string(t.name) + " caption", t.caption);
         print(std::string(t.name) + " description", t.description.chinese);
-        for (const panels::Control &c : t.controls)
+        for (const panels::Control &c : t.controls) {
             if (*c.caption.simplified)
                 print(std::string(t.name) + " " + c.name, c.caption);
+            if (const std::string name = panels::accessibleName(t, c); !name.empty())
+                print(std::string(t.name) + " " + c.name + " accessible name", name,
+                    panels::accessibleName(t, c, Form::Taiwan), panels::accessibleName(t, c, Form::HongKong));
+        }
     }
     for (const panels::Heading &h : panels::menuBar()) {
         print(std::string("menu ") + h.name, h.caption);
@@ -54,4 +59,7 @@ int main()
             print("menu " + std::string(h.name) + " " + std::string(c.name), c.caption);
     }
     print("ok", panels::kOk);
+    print("page description", web::kDescription);
+    print("page without its module", web::kModuleMissing);
+    print("page without WebAssembly", web::kNoWebAssembly);
 }

@@ -15,24 +15,35 @@ ENGINE = os.environ.get("KELVANE_ENGINE", "chromium")
 CAN = {"chromium": {"cdp", "touch"}, "firefox": {"touch"}, "webkit": set()}
 if ENGINE not in CAN:
     raise SystemExit(f"KELVANE_ENGINE={ENGINE!r}: not one of {', '.join(CAN)}")
+# The languages the browser says its user reads (navigator.languages), in
+# their order, from KELVANE_BROWSER_LANGUAGES ("zh-TW,en-US"); without it,
+# the engine's own.
+LANGUAGES = [tag for tag in os.environ.get("KELVANE_BROWSER_LANGUAGES", "").split(",") if tag] or None
+
+
+def languages_told(languages):
+    """What navigator.languages gives for the languages a browser is
+    started with: WebKitGTK gives only the first, its process's locale."""
+    return languages[:1] if ENGINE == "webkit" else languages
 
 
 def can(what):
     return what in CAN[ENGINE]
 
 
-def browser(profile, size=(480, 800), touch=False):
+def browser(profile, size=(480, 800), touch=False, languages=LANGUAGES):
     """A new browser in its own profile with its page's viewport at size
     (width, height); with a finger as its pointer when `touch` (Firefox
-    is told so at its start, Chromium by emulate_phone)."""
+    is told so at its start, Chromium by emulate_phone); its user's
+    languages `languages`, where given."""
     if ENGINE == "firefox":
         import firefox
-        return firefox.browser(profile, size, touch)
+        return firefox.browser(profile, size, touch, languages)
     if ENGINE == "webkit":
         import webkit
-        return webkit.browser(profile, size)
+        return webkit.browser(profile, size, languages)
     import chromium
-    driver = chromium.browser(profile, f"{size[0]},{size[1]}")
+    driver = chromium.browser(profile, f"{size[0]},{size[1]}", languages)
     set_viewport(driver, *size)
     return driver
 

@@ -111,9 +111,11 @@ class SwitchTo:
 
 
 class Firefox:
-    def __init__(self, profile, size=(480, 800), touch=False):
+    def __init__(self, profile, size=(480, 800), touch=False, languages=None):
         os.makedirs(profile, exist_ok=True)
         prefs = dict(PREFS)
+        if languages:
+            prefs["intl.accept_languages"] = ",".join(languages)
         if touch:
             prefs["ui.primaryPointerCapabilities"] = COARSE_POINTER
             prefs["ui.allPointerCapabilities"] = COARSE_POINTER
@@ -311,5 +313,5 @@ class Firefox:
                                               "actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
 
 
-def browser(profile, size=(480, 800), touch=False):
-    return Firefox(profile, size, touch)
+def browser(profile, size=(480, 800), touch=False, languages=None):
+    return Firefox(profile, size, touch, languages)

@@ -87,7 +87,7 @@ class WebKit(WebDriver):
             self.set_window_size(outer["width"] + width - inner[0], outer["height"] + height - inner[1])
 
 
-def browser(profile, size=(480, 800)):
+def browser(profile, size=(480, 800), languages=None):
     if not os.environ.get("DISPLAY"):
         raise RuntimeError("WebKitGTK needs an X display: run the test under tests/support/with_xvfb.sh")
     options = Options()
@@ -97,6 +97,14 @@ def browser(profile, size=(480, 800)):
     os.makedirs(profile, exist_ok=True)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(profile, "data"), XDG_CACHE_HOME=os.path.join(profile, "cache"),
                XDG_CONFIG_HOME=os.path.join(profile, "config"))
+    if languages:
+        # WebKitGTK gives the page one language, that of its process's
+        # character type (navigator.languages is that alone), which must be
+        # installed. In a Chinese one GTK would take keys through the X
+        # input method, which types WebDriver's capitals small: the input
+        # method of other locales.
+        env.pop("LC_ALL", None)
+        env.update(LC_CTYPE=languages[0].replace("-", "_") + ".UTF-8", GTK_IM_MODULE="gtk-im-context-simple")
     service = Service(os.environ.get("WEBKITWEBDRIVER", "/usr/bin/WebKitWebDriver"), env=env,
                       log_path=os.path.join(profile, "webdriver.log"))
     driver = WebKit(options=options, service=service)

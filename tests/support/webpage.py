@@ -1,8 +1,11 @@
 """What the web page's newer tests share: a static server on 127.0.0.1
-that can be told to refuse a file, to be stopped, or to let browsers keep
-its files for a day (as a host's CDN would); and waiting for the page."""
+that can be told to refuse a file, to be stopped, to let browsers keep
+its files for a day (as a host's CDN would), or to serve the page with a
+script of the test's first in its head; and waiting for the page."""
 import functools
 import http.server
+import io
+import os
 import threading
 import time
 
@@ -13,7 +16,7 @@ from selenium.webdriver.common.keys import Keys
 
 
 class Server:
-    def __init__(self, directory, max_age=None):
+    def __init__(self, directory, max_age=None, first_script=None):
         self.refused = set()
         self.held = {}  # a file's path: the event that lets it go
         # The connections being answered and the last requests answered:
@@ -53,6 +56,15 @@ class Server:
                 if file in server.refused:
                     self.send_error(404)
                     return None
+                if first_script is not None and file in ("", "index.html"):
+                    with open(os.path.join(directory, "index.html"), "rb") as f:
+                        script = b"<head>\n<script>" + first_script.encode() + b"</script>"
+                        page = f.read().replace(b"<head>", script, 1)
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(page)))
+                    self.end_headers()
+                    return io.BytesIO(page)
                 return super().send_head()
 
             def end_headers(self):

@@ -1,11 +1,55 @@
 """The window's cases (tests/window_cases.txt) and its tables as the page
 gets them (web_outcomes --layout), for the page's tests: which panel a
 command shows, its fields, results, echo and button, and what a case types
-and must see. Paths from KELVANE_WINDOW_CASES and KELVANE_LAYOUT."""
+and must see; and every text in each form of Chinese, as the tables write
+it (every_text). Paths from KELVANE_WINDOW_CASES, KELVANE_LAYOUT and
+KELVANE_TEXTS."""
+import functools
 import json
 import os
 import re
 from dataclasses import dataclass
+
+SIMPLIFIED = "zh-Hans-CN"
+# The form a test expects the page in, by its language tag: KELVANE_TEST_FORM.
+FORM = os.environ.get("KELVANE_TEST_FORM") or SIMPLIFIED
+CHINESE = re.compile(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+
+
+@functools.lru_cache(None)
+def texts():
+    """Every text the tables write, by its Simplified form: its forms by
+    their tags. One Simplified text has one form in each."""
+    found = {}
+    with open(os.environ["KELVANE_TEXTS"], encoding="utf-8") as f:
+        for line in f:
+            where, simplified, taiwan, hong_kong = line.rstrip("\n").split("\t")
+            forms = {SIMPLIFIED: simplified, "zh-Hant-TW": taiwan, "zh-Hant-HK": hong_kong}
+            if found.setdefault(simplified, forms) != forms:
+                raise ValueError(f"{where}: {simplified!r} has two forms in the tables")
+    return found
+
+
+def in_form(simplified, form=None):
+    """A text the window shows, written in Simplified, as it shows it in
+    `form` (the test's, FORM, by default): a text of the tables in its
+    form, a result's number as it is, with its unit or the distance's unit
+    word in the form. A Chinese text the tables do not have is an error."""
+    form = form or FORM
+    table = texts()
+    if simplified in table:
+        return table[simplified][form]
+    metre = table["米"]
+    if simplified.endswith("米"):
+        return simplified[:-1] + metre[form]
+    if CHINESE.search(simplified):
+        raise KeyError(f"no text {simplified!r} in the tables")
+    return simplified
+
+
+def form_texts(form=None):
+    """Every text of the tables in the form."""
+    return {forms[form or FORM] for forms in texts().values()}
 
 
 def unescape(text):

@@ -10,17 +10,26 @@
 //   web_outcomes --check-pastes PASTES
 //                                fails unless each paste case's answer is
 //                                the core's
+//   web_outcomes --forms LANGUAGES
+//                                the form's language tag for each line's
+//                                languages, by calc::formOf, for the
+//                                page's test to hold its own rule to
 #include "calc/calculations.h"
 #include "support/cases.h"
 #include "support/paste_cases.h"
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-extern "C" const char *kelvane_run(const char *command, const char *const *texts, const int *lengths, int count);
-extern "C" const char *kelvane_layout();
+extern "C" const char *kelvane_run(
+    const char *command, const char *const *texts, const int *lengths, int count, const char *form);
+extern "C" const char *kelvane_layout(const char *form);
+
+// The native answers are the Simplified form's, as are the cases.
+constexpr const char *kForm = "zh-Hans-CN";
 
 namespace {
 
@@ -47,7 +56,7 @@ const char *answerOf(const std::string &command, const std::vector<std::string> 
         texts.push_back(field.data());
         lengths.push_back(int(field.size()));
     }
-    return kelvane_run(command.c_str(), texts.data(), lengths.data(), int(texts.size()));
+    return kelvane_run(command.c_str(), texts.data(), lengths.data(), int(texts.size()), kForm);
 }
 
 int pastes(const std::string &mode, const char *path)
@@ -74,19 +83,43 @@ int pastes(const std::string &mode, const char *path)
     return wrong || cases.empty() ? 1 : 0;
 }
 
+// Each line's languages, blank-separated in their order ("(none)": no
+// languages), as the form's tag.
+int forms(const char *path)
+{
+    std::ifstream in(path);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::vector<std::string> languages;
+        for (std::string language; words >> language;)
+            if (language != "(none)")
+                languages.push_back(language);
+        std::cout << calc::languageTagOf(calc::formOf(languages)) << '\n';
+        ++lines;
+    }
+    return lines ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::string mode = argc == 3 ? argv[1] : "";
     if (argc == 2 && std::string(argv[1]) == "--layout") {
-        std::cout << kelvane_layout() << '\n';
+        std::cout << kelvane_layout(kForm) << '\n';
         return 0;
     }
     if (mode == "--pastes" || mode == "--check-pastes")
         return pastes(mode, argv[2]);
+    if (mode == "--forms")
+        return forms(argv[2]);
     if (argc != 2 && mode != "--check") {
-        std::cerr << "usage: web_outcomes [--check] CASES | --layout | --pastes PASTES | --check-pastes PASTES\n";
+        std::cerr << "usage: web_outcomes [--check] CASES | --layout | --pastes PASTES | --check-pastes PASTES"
+                     " | --forms LANGUAGES\n";
         return 2;
     }
     std::ifstream cases(argv[argc - 1]);

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, failures  # noqa: E402
 from chromium import browser  # noqa: E402
 import window_cases  # noqa: E402
+from window_cases import in_form  # noqa: E402
 from webpage import Server, axe_violations, emulate_phone, open_page, tap, wait  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -200,26 +201,33 @@ def failure_text(driver, url):
     return text
 
 
+# The notices in each form, as a browser in that form's languages shows
+# them (the engine's own, today's, in Simplified).
+NOTICE_FORMS = [(None, "zh-Hans-CN"), (["zh-TW", "en-US"], "zh-Hant-TW"), (["zh-HK", "en-US"], "zh-Hant-HK")]
+
+
 def module_missing(temp, url, server):
     # A browser without WebAssembly: Chromium keeps it whatever V8's flags
     # say, so the page is opened with it taken away before any script runs.
-    with tempfile.TemporaryDirectory(dir=temp) as profile:
-        driver = browser(profile)
-        try:
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": "delete globalThis.WebAssembly;"})
-            check("without WebAssembly", failure_text(driver, url),
-                  "此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。")
-        finally:
-            driver.quit()
+    for languages, form in NOTICE_FORMS:
+        with tempfile.TemporaryDirectory(dir=temp) as profile:
+            driver = browser(profile, languages=languages)
+            try:
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": "delete globalThis.WebAssembly;"})
+                check(f"without WebAssembly, {form}", failure_text(driver, url),
+                      in_form("此浏览器不支持 WebAssembly，Kelvane 无法计算。请换用较新的浏览器。", form))
+            finally:
+                driver.quit()
     server.refused.add("core.wasm")
-    with tempfile.TemporaryDirectory(dir=temp) as profile:
-        driver = browser(profile)
-        try:
-            check("without core.wasm", failure_text(driver, url),
-                  "Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。")
-        finally:
-            driver.quit()
+    for languages, form in NOTICE_FORMS:
+        with tempfile.TemporaryDirectory(dir=temp) as profile:
+            driver = browser(profile, languages=languages)
+            try:
+                check(f"without core.wasm, {form}", failure_text(driver, url),
+                      in_form("Kelvane 的计算模块未能加载，无法计算。请检查网络连接后刷新页面。", form))
+            finally:
+                driver.quit()
     server.refused.clear()
 
 

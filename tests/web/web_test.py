@@ -5,29 +5,52 @@ test: the window the page builds, each panel's success and refusal, the
 switching rule, the About box, the reset, the echo, Return, Tab; digits
 and points typed as an input method types them; the module's answers
 byte for byte those of the native core; and the page after the server
-has gone. Pastes and drops in Chromium only.
+has gone. Pastes and drops in Chromium only. And the form of Chinese:
+the page's rule for it is calc::formOf's, and its first painted frame
+is already in the form the browser's languages ask for.
 
     web_test.py SITE-DIR CASES NATIVE-OUTCOMES VERSION [UNCACHED-FILE...]
 
 The window's title must be "Kelvane V" and VERSION; the offline cache must
-hold every file of SITE-DIR but the UNCACHED-FILEs.
+hold every file of SITE-DIR but the UNCACHED-FILEs. The browser's languages
+are KELVANE_BROWSER_LANGUAGES, and every text is expected in the form
+KELVANE_TEST_FORM names (tests/support/window_cases.py), Simplified
+without it. KELVANE_WEB_STEPS names the steps to run (all without it);
+KELVANE_FORM_LANGUAGES and KELVANE_FORMS are the lists of languages and
+the native rule's form for each (web_outcomes --forms).
 """
 import itertools
+import json
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
-from engines import ENGINE, browser, can  # noqa: E402
+from engines import ENGINE, LANGUAGES, browser, can, languages_told  # noqa: E402
 from webpage import Server, crashed, open_page, page_state, wait  # noqa: E402
 import window_cases  # noqa: E402
+from window_cases import FORM, SIMPLIFIED, form_texts, in_form  # noqa: E402
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, CASES, OUTCOMES, VERSION = sys.argv[1:5]
 UNCACHED = set(sys.argv[5:])
 TITLE = "Kelvane V" + VERSION
+# The message box's one button.
+OK = in_form("确定")
+
+
+def unbroken(text):
+    """A caption fitted to its box as the test compares it: in Simplified
+    line for line; in another form, whose words may break the lines
+    elsewhere, its text without the breaks."""
+    return text if FORM == SIMPLIFIED else text.replace("\n", "")
+
+
+def shown_as(text, simplified):
+    """Whether a caption fitted to its box shows `simplified` as the form does."""
+    return unbroken(text) == unbroken(in_form(simplified))
 
 
 class Page:
@@ -86,13 +109,13 @@ CASES_SHOWN = [case for case in window_cases.cases(CASES) if case.shows is not N
 
 def start_state(page):
     check("title", page.d.title, TITLE)
-    check("lang", page.d.execute_script("return document.documentElement.lang"), "zh-CN")
+    check("lang", page.d.execute_script("return document.documentElement.lang"), FORM)
     check("panels at start", page.visible_panels(), ["Frame1"])
     check("marks at start", page.checked(), [])
     check("focus at start", page.focused(), "Text1(0)")
     check("Label6 at start", page.by_id("Label6").is_displayed(), False)
     check("headings", [h.text for h in page.d.find_elements(By.CSS_SELECTOR, ".heading > button")],
-          ["声压级计算", "分贝（dB）换算", "动态处理", "欧姆定律", "说明"])
+          [in_form(h) for h in ["声压级计算", "分贝（dB）换算", "动态处理", "欧姆定律", "说明"]])
     # Each control at its twips: Text2 is at (2880, 1560) in a panel at (120, 120).
     geometry = page.d.execute_script(
         "const s = Form1.getBoundingClientRect().width / Form1.offsetWidth;"
@@ -102,8 +125,35 @@ def start_state(page):
     check("Text2 in Frame1, and Frame1", geometry, [192, 104, 81, 25, 305, 313])
     check("labels name the fields", page.d.execute_script(
         "return [...document.querySelectorAll('#Frame1 input')].map(i => i.labels[0].textContent)"),
-        ["扬声器灵敏度（dB）：", "扬声器额定功率(W)："])
-
+        [in_form(t) for t in ["扬声器灵敏度（dB）：", "扬声器额定功率(W)："]])
+    # Each role's faces the form's, as the module measures captions in: a
+    # face of the form's region first.
+    faces = page.d.execute_script(
+        "const family = (id) => getComputedStyle(document.getElementById(id)).fontFamily;"
+        "return [family('Label1(0)'), window.kelvane.layout.fonts.Kai12.family,"
+        " family('SPL'), window.kelvane.layout.fonts.default.family]")
+    plain = [f.replace('"', "").replace(" ", "") for f in faces]
+    check("faces, as the module measures in", [plain[0], plain[2]], [plain[1], plain[3]])
+    check("faces of the form's region first", [f.split(",")[0][-2:] for f in plain[1::2]], [FORM[-2:]] * 2)
+    # Every text in the page, of every panel, hidden or shown, in the form
+    # (but the scripts').
+    written = page.d.execute_script(
+        "const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), found = [];"
+        "while (walker.nextNode())"
+        " if (!walker.currentNode.parentElement.closest('script')) found.push(walker.currentNode.data);"
+        "return found")
+    check("every text of the page, in the form",
+          [t for t in written if window_cases.CHINESE.search(t) and t not in form_texts()], [])
+    check("every panel's texts", page.d.execute_script("return document.querySelectorAll('fieldset legend').length"),
+          len(PANELS))
+    # What the page says of a paste cut short, in every engine, as those
+    # that cannot paste here would say it too.
+    check("the paste message", page.d.execute_script("return window.kelvane.layout.fieldCutMessage"), CUT_MESSAGE)
+    # Every accessible name the page gives in the form.
+    labels = page.d.execute_script(
+        "return [...document.querySelectorAll('[aria-label]')].map(e => e.getAttribute('aria-label'))")
+    check("accessible names, in the form", [t for t in labels if t not in form_texts()], [])
+    check("accessible names, some", len(labels) > 0, True)
 
 def switching(page):
     for command, panel in PANELS.items():
@@ -115,7 +165,7 @@ def switching(page):
     page.choose("v")
     page.choose("ver")
     check("About box is modal", page.d.execute_script("return !!document.querySelector('#box:modal')"), True)
-    check("About box", page.box(), ("Kelvane", TITLE, ["确定"]))
+    check("About box", page.box(), ("Kelvane", TITLE, [OK]))
     check("after About: visible", page.visible_panels(), ["Frame6"])
     check("after About: marked", page.checked(), ["v"])
 
@@ -132,13 +182,14 @@ def panels(page):
         box = page.box()
         name = f"{command} {'refused' if refusal else 'computed'}"
         if refusal:
-            check(f"{name}: box", box, ("Kelvane", refusal, ["确定"]))
+            check(f"{name}: box", box, ("Kelvane", in_form(refusal), [OK]))
             check(f"{name}: outputs unchanged", page.outputs(), before)
             check(f"{name}: fields unchanged",
                   {f: page.by_id(f).get_attribute("value") for f in fields}, fields)
         else:
             check(f"{name}: no box", box, None)
-            check(f"{name}: results", {r: page.text(r) for r in results}, results)
+            check(f"{name}: results", {r: unbroken(page.text(r)) for r in results},
+                  {r: unbroken(in_form(text)) for r, text in results.items()})
 
 
 def reset_echo_keys(page):
@@ -163,7 +214,8 @@ def reset_echo_keys(page):
     echo = page.d.execute_script(
         "const e = document.getElementById('Label6');"
         "return [e.textContent, e.scrollWidth <= e.clientWidth, parseFloat(e.style.fontSize), e.hidden]")
-    check("echo shown whole in its box, on two lines", echo, ["1000.2\n5米", True, 12, False])
+    check("echo shown whole in its box, on two lines",
+          [shown_as(echo[0], "1000.2\n5米"), *echo[1:]], [True, True, 12, False])
 
     # Too long for the smallest size on every line it may take: the middle
     # gives way, and a copy of any of it is the whole caption.
@@ -176,7 +228,7 @@ def reset_echo_keys(page):
         "e.dispatchEvent(copy);"
         "return [e.textContent.includes('…'), e.title, e.getAttribute('aria-description'),"
         " copy.clipboardData.getData('text/plain'), parseFloat(e.style.fontSize), e.scrollWidth <= e.clientWidth]")
-    check("a caption cut short", cut, [True, distance + "米", distance + "米", distance + "米", 6, True])
+    check("a caption cut short", cut, [True] + [in_form(distance + "米")] * 3 + [6, True])
     check("a caption cut short, within its room", page.d.execute_script(
         "const e = document.getElementById('Label6');"
         "return [e.scrollHeight <= e.clientHeight,"
@@ -189,8 +241,9 @@ def reset_echo_keys(page):
     page.type("Text6", "10")
     page.choose("SPLDecay")
     check("kept across a switch", [page.by_id("Text3").get_attribute("value"),
-                                   page.by_id("Text4").get_attribute("value"), page.text("Label5"), page.text("Label6")],
-          ["90", "1000.25", "30dB", "1000.2\n5米"])
+                                   page.by_id("Text4").get_attribute("value"), page.text("Label5"),
+                                   shown_as(page.text("Label6"), "1000.2\n5米")],
+          ["90", "1000.25", "30dB", True])
     page.choose("power")
     check("kept across a switch, back", page.by_id("Text6").get_attribute("value"), "10")
 
@@ -220,11 +273,13 @@ def echoes(page):
         page.d.execute_script("document.getElementById('Text3').value = '90';"
                               "document.getElementById('Text4').value = arguments[0]", distance)
         page.by_id("Command2").click()
-        check(f"echo of {distance!r}", page.d.execute_script(
+        seen = page.d.execute_script(
             "const e = document.getElementById('Label6'), b = e.getBoundingClientRect();"
             "return [e.textContent, parseFloat(e.style.fontSize), e.scrollWidth <= e.clientWidth,"
-            " e.scrollHeight <= e.clientHeight, b.bottom <= Command2.getBoundingClientRect().top, e.title]"),
-            [shown, 12, True, True, True, ""])
+            " e.scrollHeight <= e.clientHeight, b.bottom <= Command2.getBoundingClientRect().top, e.title]")
+        # Another form's unit word may take the echo to a smaller size.
+        check(f"echo of {distance!r}", [shown_as(seen[0], shown), seen[1] == 12 or FORM != SIMPLIFIED, *seen[2:]],
+              [True, True, True, True, True, ""])
     # A part of an echo on several lines copies without the breaks.
     page.d.execute_script("document.getElementById('Text4').value = '123.25'")
     page.by_id("Command2").click()
@@ -234,11 +289,11 @@ def echoes(page):
         "const copy = new ClipboardEvent('copy', {clipboardData: new DataTransfer(), bubbles: true, cancelable: true});"
         "e.dispatchEvent(copy);"
         "return copy.clipboardData.getData('text/plain')")
-    check("a copy of an echo on two lines", copied, "123.25米")
+    check("a copy of an echo on two lines", copied, in_form("123.25米"))
 
 
 # The core's own message for a paste cut short.
-CUT_MESSAGE = window_cases.layout()["fieldCutMessage"]
+CUT_MESSAGE = in_form(window_cases.layout()["fieldCutMessage"])
 FACE = "\U0001F600"  # two UTF-16 units
 
 
@@ -291,13 +346,14 @@ def pastes(page, url):
         page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
         check(f"{name}: kept", page.d.execute_script("return document.getElementById(arguments[0]).value",
                                                      case.field), case.kept)
-        check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]) if case.told else None)
+        check(f"{name}: told", page.box(), ("Kelvane", CUT_MESSAGE, [OK]) if case.told else None)
         page.by_id(case.panel.button).click()
         if case.refused:
-            check(f"{name}: answer", page.box(), ("Kelvane", case.answer[0], ["确定"]))
+            check(f"{name}: answer", page.box(), ("Kelvane", in_form(case.answer[0]), [OK]))
         else:
             check(f"{name}: no box", page.box(), None)
-            check(f"{name}: answer", [page.text(r) for r in case.panel.results[:len(case.answer)]], case.answer)
+            check(f"{name}: answer", [unbroken(page.text(r)) for r in case.panel.results[:len(case.answer)]],
+                  [unbroken(in_form(text)) for text in case.answer])
         done += 1
     check("paste cases done", done > 0, True)
     page.choose("SPLDecay")
@@ -307,7 +363,7 @@ def pastes(page, url):
     drop(page, "Text4", "10" + FACE)
     page.d.execute_async_script("setTimeout(arguments[arguments.length - 1], 0)")
     check("a drop cut short: kept", page.d.execute_script("return Text4.value === '10' + ' '.repeat(32764)"), True)
-    check("a drop cut short: told", page.box(), ("Kelvane", CUT_MESSAGE, ["确定"]))
+    check("a drop cut short: told", page.box(), ("Kelvane", CUT_MESSAGE, [OK]))
     answer_is(page, "a drop cut short", "70dB")
 
     # A key typed into a full field is kept out, and nothing is said.
@@ -343,6 +399,13 @@ def typed_forms(page):
         check(f"typed {list(fields.values())!r}", [page.box(), page.text(result)], [None, shown])
 
 
+def native_in_form(answer):
+    """The native core's answer, in Simplified, as it is in the test's form."""
+    parsed = json.loads(answer)
+    return {key: [in_form(t) for t in value] if isinstance(value, list) else in_form(value)
+            for key, value in parsed.items()}
+
+
 def same_answers_as_native(page):
     cases = window_cases.cases(CASES)
     with open(OUTCOMES, encoding="utf-8") as f:
@@ -351,7 +414,80 @@ def same_answers_as_native(page):
     for case, expected in zip(cases, native):
         answer = page.d.execute_script("return window.kelvane.runRaw(arguments[0], arguments[1])",
                                        case.panel.command, case.texts)
-        check(f"module answer to {[case.panel.command] + case.texts!r}", answer, expected)
+        name = f"module answer to {[case.panel.command] + case.texts!r}"
+        # In Simplified byte for byte; in another form, its texts the form's.
+        if FORM == SIMPLIFIED:
+            check(name, answer, expected)
+        else:
+            check(name, json.loads(answer), native_in_form(expected))
+
+
+def form_rule(page):
+    """The page's rule for the form, which runs before the module, is the
+    native core's, on every list of languages of the table."""
+    with open(os.environ["KELVANE_FORM_LANGUAGES"], encoding="utf-8") as f:
+        lists = [[tag for tag in line.split() if tag != "(none)"] for line in f
+                 if line.strip() and not line.startswith("#")]
+    with open(os.environ["KELVANE_FORMS"], encoding="utf-8") as f:
+        native = [line.strip() for line in f]
+    check("lists of languages answered natively", len(native), len(lists))
+    page_forms = page.d.execute_script("return arguments[0].map((languages) => kelvaneFormOf(languages))", lists)
+    for languages, ours, theirs in zip(lists, page_forms, native):
+        check(f"the form for {languages}", ours, theirs)
+    # The browser says the languages it was started with.
+    if LANGUAGES:
+        check("navigator.languages", page.d.execute_script("return navigator.languages"), languages_told(LANGUAGES))
+    # The head in the form: the description, and the manifest it links to.
+    description = "Kelvane：扬声器与扩声计算器，算最大声压级、声压级衰减、电平换算、限幅器阈值和欧姆定律，离线也能用。"
+    check("description", page.d.execute_script("return document.querySelector('meta[name=description]').content"),
+          in_form(description))
+    manifest = page.d.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())"
+        ".then(m => done([m.lang, m.name, m.short_name, m.description]), (e) => done(String(e)))")
+    check("manifest", manifest, [FORM, "Kelvane", "Kelvane", in_form(description)])
+
+
+# Run first in the page's head, this records what the first frame that
+# shows the window paints: a frame's requestAnimationFrame callbacks run
+# before it is painted. Frames before the window is parsed paint none of it.
+FIRST_FRAME = """
+window.firstFrames = [];
+const frame = () => {
+  const form = document.getElementById('Form1');
+  const shown = !!form && getComputedStyle(form).visibility === 'visible';
+  const texts = !shown ? null : [...form.querySelectorAll('h1, button, legend, label')]
+    .filter((e) => e.getClientRects().length > 0).map((e) => e.textContent);
+  window.firstFrames.push({lang: document.documentElement.lang, texts});
+  if (!shown) requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+"""
+
+
+def first_paint(driver):
+    """The first frame the page paints with its window shows it in the
+    form, every text as it stays once the module is in."""
+    server = Server(SITE, first_script=FIRST_FRAME)
+    try:
+        page = Page(driver, server.url, server)
+        wait(lambda: page.d.execute_script("return window.firstFrames.some((f) => f.texts)"),
+             "a frame that paints the window")
+        frames = page.d.execute_script("return window.firstFrames")
+        painted = [f for f in frames if f["texts"] is not None]
+        check("one frame recorded with the window", len(painted), 1)
+        first = painted[0]
+        check("first frame: lang", [f["lang"] for f in frames], [FORM] * len(frames))
+        # The title, the headings, the panel's caption, its fields' and its button.
+        check("first frame: texts, some", len(first["texts"]) >= 10, True)
+        check("first frame: texts in the form",
+              [t for t in first["texts"] if t not in form_texts() and window_cases.CHINESE.search(t)], [])
+        now = page.d.execute_script(
+            "return [...document.getElementById('Form1').querySelectorAll('h1, button, legend, label')]"
+            ".filter((e) => e.getClientRects().length > 0).map((e) => e.textContent)")
+        check("first frame: texts as they stay", first["texts"], now)
+    finally:
+        server.stop()
 
 
 def offline(driver, server):
@@ -417,14 +553,22 @@ def main():
                 driver = browser(os.path.join(profiles, str(next(sessions))))
             print(f"{name}: {len(failures)} failures so far", flush=True)
 
+        steps = os.environ.get("KELVANE_WEB_STEPS", "").split(",")
+        wanted = lambda name: name in steps or steps == [""]  # noqa: E731
         try:
-            for part in (start_state, switching, panels, reset_echo_keys, echoes, typed_forms, same_answers_as_native):
-                run(part.__name__, lambda d, part=part: part(Page(d, server.url, server)))
+            print(f"languages {LANGUAGES}, the form expected {FORM}")
+            if wanted("first_paint"):
+                run("first_paint", first_paint)
+            for part in (form_rule, start_state, switching, panels, reset_echo_keys, echoes, typed_forms,
+                         same_answers_as_native):
+                if wanted(part.__name__):
+                    run(part.__name__, lambda d, part=part: part(Page(d, server.url, server)))
             # The clipboard's permission and a drop from another program
             # are asked of Chromium's DevTools protocol.
-            if can("cdp"):
+            if can("cdp") and wanted("pastes"):
                 run("pastes", lambda d: pastes(Page(d, server.url, server), server.url))
-            run("offline", lambda d: offline(d, server))
+            if wanted("offline"):
+                run("offline", lambda d: offline(d, server))
         except Exception:
             print("the page when the test stopped:\n" + "\n".join(page_state(driver, server)), flush=True)
             raise
