@@ -15,9 +15,6 @@ inline constexpr Words kNotReal {
     "计算结果不是实数，请检查输入值！", "計算結果不是實數，請檢查輸入值！", "計算結果不是實數，請檢查輸入值！"};
 // The metre as readers write it: Taiwan writes 公尺.
 inline constexpr Words kDistanceUnitWords {"米", "公尺", "米"};
-inline constexpr std::string_view kOutOfRangeMessage = kOutOfRange.simplified;
-inline constexpr std::string_view kNotRealMessage = kNotReal.simplified;
-inline constexpr std::string_view kDistanceUnit = kDistanceUnitWords.simplified;
 
 // What a front end says when a paste into a field is cut to the longest
 // a field may be (kMaxFieldLength).

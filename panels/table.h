@@ -120,7 +120,6 @@ inline constexpr int kClientHeight = 5085;
 inline constexpr std::string_view kApplicationTitle = "Kelvane";
 // A message box's one button, whatever the system's language.
 inline constexpr calc::Words kOk {"确定", "確定", "確定"};
-inline constexpr std::string_view kOkCaption = kOk.simplified;
 const std::string &windowTitle();
 
 struct MenuCommand {

@@ -803,7 +803,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("answer"); // the result, or the refusal
         QTest::addColumn<QString>("echo");
-        const QString notReal = utf8(calc::kNotRealMessage);
+        const QString notReal = utf8(calc::kNotReal.simplified);
         const QString notANumber = QString::fromStdString(calc::invalidMessage(fieldOf("SPLDecay", 1)));
         // clang-format off
         QTest::newRow("spreadsheet cell") << "10\n"           << "10 "            << "70dB" << "10 米";

@@ -328,8 +328,8 @@ private slots:
             for (const panels::Control &control : table.controls)
                 if (control.kind == panels::Kind::Result)
                     resultUnits_[control.name] = toQString(c.results[result++].unit);
-            messages_.insert(toQString(calc::kOutOfRangeMessage));
-            messages_.insert(toQString(calc::kNotRealMessage));
+            messages_.insert(toQString(calc::kOutOfRange.simplified));
+            messages_.insert(toQString(calc::kNotReal.simplified));
             messages_.insert(QString::fromStdString(calc::fieldCutMessage()));
             for (const calc::Field &f : c.fields) {
                 messages_.insert(toQString(f.emptyMessage));

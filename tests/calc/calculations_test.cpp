@@ -67,7 +67,7 @@ void expectSameInEachForm(const calc::Calculation &calculation, const Case &c, c
         }
         ASSERT_EQ(outcome.echo.has_value(), simplified.echo.has_value());
         if (simplified.echo) {
-            const std::string typed = simplified.echo->substr(0, simplified.echo->size() - calc::kDistanceUnit.size());
+            const std::string typed = simplified.echo->substr(0, simplified.echo->size() - std::string_view(calc::kDistanceUnitWords.simplified).size());
             EXPECT_EQ(outcome.echo, typed + calc::kDistanceUnitWords.in(form));
         }
     }

@@ -101,7 +101,7 @@ std::string oneLine(const std::string &text)
 
 bool isOwnMessage(const calc::Calculation &c, const std::string &message)
 {
-    if (message == calc::kOutOfRangeMessage || message == calc::kNotRealMessage)
+    if (message == calc::kOutOfRange.simplified || message == calc::kNotReal.simplified)
         return true;
     for (const calc::Field &f : c.fields)
         if (message == f.emptyMessage.simplified || message == f.zeroMessage.simplified
@@ -437,7 +437,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("malformed caption", caption);
         checkCaption(caption, unit, expected[i], c.results[i].places, inputs);
     }
-    if (c.echoField && outcome.echo != oneLine(texts[*c.echoField]) + std::string(calc::kDistanceUnit))
+    if (c.echoField && outcome.echo != oneLine(texts[*c.echoField]) + calc::kDistanceUnitWords.simplified)
         fail("the echo is not the text as typed, on one line", outcome.echo.value_or("(none)"));
     if (!c.echoField && outcome.echo)
         fail("an echo from a calculation without one", *outcome.echo);

@@ -32,7 +32,7 @@ inline std::string inForm(const std::string &simplified, calc::Form form)
     for (const calc::Words &words : {calc::kOutOfRange, calc::kNotReal})
         if (simplified == words.simplified)
             return words.in(form);
-    const std::string unit(calc::kDistanceUnit);
+    const std::string unit(calc::kDistanceUnitWords.simplified);
     if (simplified.size() >= unit.size() && simplified.compare(simplified.size() - unit.size(), unit.size(), unit) == 0)
         return simplified.substr(0, simplified.size() - unit.size()) + calc::kDistanceUnitWords.in(form);
     return simplified;
