@@ -20,7 +20,9 @@ fresh_root_make() {
   # again from the start, as a user would: at most three times.
   local attempt
   for attempt in 1 2 3; do
-    rm -rf "$root"
+    # A debootstrap that failed may have left the machine's /dev and /proc
+    # mounted in the root: never delete across them.
+    fresh_root_remove "$root" || return 1
     mkdir -p "$root"
     if debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1; then
       break
