@@ -1,5 +1,6 @@
 #include "panels/fit.h"
 
+#include "calc/calculations.h"
 #include "calc/utf8.h"
 
 #include <algorithm>
@@ -49,6 +50,26 @@ std::vector<std::string_view> characters(std::string_view text)
         at += length;
     }
     return out;
+}
+
+// The echo ends with its unit word, which a line never breaks inside:
+// Taiwan's "10 公尺" wraps as "10 " and "公尺", not as "10 公" and "尺".
+void keepUnitWhole(std::string_view caption, std::vector<std::string_view> &chars)
+{
+    const calc::Words &unit = calc::kDistanceUnitWords;
+    for (const std::string_view word : {unit.simplified, unit.taiwan, unit.hongKong}) {
+        if (caption.size() <= word.size() || caption.substr(caption.size() - word.size()) != word)
+            continue;
+        std::size_t bytes = 0;
+        std::size_t first = chars.size();
+        while (first > 0 && bytes < word.size())
+            bytes += chars[--first].size();
+        if (bytes != word.size() || first == 0)
+            return;
+        chars[first] = caption.substr(caption.size() - word.size());
+        chars.resize(first + 1);
+        return;
+    }
 }
 
 struct Box {
@@ -103,7 +124,9 @@ std::vector<std::string_view> withoutMiddle(const std::vector<std::string_view> 
 FittedCaption fitCaption(
     std::string_view caption, double designPoints, double width, double height, bool wraps, const TextMeasure &measure)
 {
-    const std::vector<std::string_view> chars = characters(caption);
+    std::vector<std::string_view> chars = characters(caption);
+    if (wraps)
+        keepUnitWhole(caption, chars);
     const Box box {width, height, wraps};
     FittedCaption fitted;
     fitted.points = designPoints;

@@ -34,7 +34,8 @@ struct FittedCaption {
 };
 
 // How a caption shows in a box of this width and height (pixels): in its
-// design size where it fits, wrapping between characters where it may;
+// design size where it fits, wrapping between characters where it may
+// (never inside the unit word an echo ends with);
 // else at the largest half-point size down to kSmallestCaptionPoints that
 // fits; else at that size with its middle replaced by "…".
 FittedCaption fitCaption(
