@@ -50,18 +50,25 @@ if [ -n "${KELVANE_WINE_LANG:-}" ]; then
   driver languages "$ui"
 fi
 
+# The window whose title starts as PATTERN (an awk pattern) says, cropped
+# from the screen into the PNG file OUT.
+photograph() {
+  local geometry width height left top
+  xwd -root -silent >"$dir/screen.xwd"
+  geometry=$(xwininfo -root -tree | awk "/$1/ { print \$(NF-1); exit }")
+  IFS='x+' read -r width height left top <<<"$geometry"
+  xwdtopnm "$dir/screen.xwd" 2>/dev/null |
+    pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$2"
+  echo "saved $2 ($geometry)"
+}
+
 if [ "$kind" = setup-screenshot ]; then
   # The installer's window alone, cropped from the screen, once its first
   # page is ready.
   setup=$(ls "$build"/kelvane-*-setup.exe)
   wine "$setup" &
   (cd "$build/tests/win" && wine ./reader.exe first-page)
-  xwd -root -silent >"$dir/screen.xwd"
-  geometry=$(xwininfo -root -tree | awk '/"Kelvane [0-9]/ { print $(NF-1); exit }')
-  IFS='x+' read -r width height left top <<<"$geometry"
-  xwdtopnm "$dir/screen.xwd" 2>/dev/null |
-    pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$1"
-  echo "saved $1 ($geometry)"
+  photograph '"Kelvane [0-9]' "$1"
   exit
 fi
 
@@ -101,12 +108,7 @@ case $kind in
   screenshot)
     # The window alone, cropped from the screen, with a worked example.
     driver example
-    xwd -root -silent >"$dir/screen.xwd"
-    geometry=$(xwininfo -root -tree | awk '/"Kelvane V/ { print $(NF-1); exit }')
-    IFS='x+' read -r width height left top <<<"$geometry"
-    xwdtopnm "$dir/screen.xwd" 2>/dev/null |
-      pnmcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng >"$1"
-    echo "saved $1 ($geometry)"
+    photograph '"Kelvane V' "$1"
     ;;
 esac
 
