@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The real program as a screen reader meets it: through AT-SPI, on a
 private session bus. Fields, results and message boxes must be announced
-by what the user reads beside them. Run by atspi.sh.
+by what the user reads beside them, in the form of Chinese the window
+speaks (KELVANE_TEST_FORM; every text written in Simplified here is
+looked up in the tables' forms). Run by atspi.sh.
 
     atspi_test.py PROGRAM VERSION
 """
@@ -15,6 +17,9 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
 import window_cases  # noqa: E402
+
+# A text written here in Simplified, as the window speaks it.
+t = window_cases.in_form
 
 
 def wait_for(probe, what, seconds=20):
@@ -95,39 +100,39 @@ def main():
         # Each field by its caption; each result by its caption, its value
         # in the description.
         panel = visible_panel(frame)
-        check("panel", panel.name, "最大声压级")
+        check("panel", panel.name, t("最大声压级"))
         check("fields of 最大声压级", [f.name for f in controls(panel, "text")],
-              ["扬声器灵敏度（dB）：", "扬声器额定功率(W)："])
+              [t("扬声器灵敏度（dB）："), t("扬声器额定功率(W)：")])
         calculate(panel, ["87", "100"])
-        result = [l for l in controls(panel, "label") if l.name == "最大声压级："][-1]
+        result = [l for l in controls(panel, "label") if l.name == t("最大声压级：")][-1]
         wait_for_description(result, "107dB")
 
-        choose(frame, "电平值换算")
-        panel = wait_for(lambda: (lambda p: p if p.name == "分贝（dB）" else None)(visible_panel(frame)),
+        choose(frame, t("电平值换算"))
+        panel = wait_for(lambda: (lambda p: p if p.name == t("分贝（dB）") else None)(visible_panel(frame)),
                          "the level panel")
-        check("fields of 分贝（dB）", [f.name for f in controls(panel, "text")], ["请输入电压值（V)："])
+        check("fields of 分贝（dB）", [f.name for f in controls(panel, "text")], [t("请输入电压值（V)：")])
         calculate(panel, ["1"])
         results = [l for l in controls(panel, "label") if l.getState().contains(pyatspi.STATE_FOCUSABLE)]
-        check("results of 分贝（dB）", [l.name for l in results], ["电平值 dBu", "电平值 dBV", "电平值 dBm"])
+        check("results of 分贝（dB）", [l.name for l in results], [t("电平值 dBu"), t("电平值 dBV"), t("电平值 dBm")])
         for label, expected in zip(results, ["2.2dBu", "0dBV", "2.2dBm"]):
             wait_for_description(label, expected)
 
-        choose(frame, "声压级衰减")
-        panel = wait_for(lambda: (lambda p: p if p.name == "声压级衰减" else None)(visible_panel(frame)),
+        choose(frame, t("声压级衰减"))
+        panel = wait_for(lambda: (lambda p: p if p.name == t("声压级衰减") else None)(visible_panel(frame)),
                          "the decay panel")
-        check("fields of 声压级衰减", [f.name for f in controls(panel, "text")], ["扬声器声压级（dB）：", "距离(m)："])
+        check("fields of 声压级衰减", [f.name for f in controls(panel, "text")], [t("扬声器声压级（dB）："), t("距离(m)：")])
         calculate(panel, ["90", "12.75"])
-        level = wait_for(lambda: next((l for l in controls(panel, "label") if l.name == "衰减后声压级："
+        level = wait_for(lambda: next((l for l in controls(panel, "label") if l.name == t("衰减后声压级：")
                                        and l.getState().contains(pyatspi.STATE_FOCUSABLE)), None), "the decay result")
         wait_for_description(level, "67.9dB")
-        echo = wait_for(lambda: next((l for l in controls(panel, "label") if l.name.endswith("米") and showing(l)),
+        echo = wait_for(lambda: next((l for l in controls(panel, "label") if l.name.endswith(t("米")) and showing(l)),
                                      None), "the distance echo")
-        check("distance echo", echo.name, "12.75米")
+        check("distance echo", echo.name, t("12.75米"))
         # Too long to show whole on all its lines: the description carries
         # all of it.
         long_distance = "1" + "0" * 300
         calculate(panel, ["90", long_distance])
-        wait_for_description(echo, long_distance + "米")
+        wait_for_description(echo, t(long_distance + "米"))
         check("cut echo shows an ellipsis", "…" in echo.name, True)
 
         # A refusal: the box's text is read.
@@ -136,9 +141,9 @@ def main():
                          "the message box")
         check("message box title", alert.name, "Kelvane")
         texts = [l.name for l in descendants(alert) if l.getRoleName() == "label" and l.name]
-        check("message box text", texts, [next(c.refuses for c in window_cases.cases()
-                                               if c.panel.command == "SPLDecay" and c.refuses and not any(c.texts))])
-        press(find(alert, "push button", "确定"))
+        check("message box text", texts, [t(next(c.refuses for c in window_cases.cases()
+                                               if c.panel.command == "SPLDecay" and c.refuses and not any(c.texts)))])
+        press(find(alert, "push button", t("确定")))
         wait_for(lambda: not any(w is not None and w.getRoleName() == "alert" for w in app), "the box to close")
     finally:
         process.terminate()
