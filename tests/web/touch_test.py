@@ -33,14 +33,17 @@ with open(AXE, encoding="utf-8") as f:
     AXE_SOURCE = f.read()
 
 # For each panel, in menu order, the first case of the window's table that
-# it calculates: command, panel, fields, button, results.
-CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button, c.results)
+# it calculates: command, panel, fields, button, results, these in the form
+# the page speaks (KELVANE_TEST_FORM).
+in_form = window_cases.in_form
+CALCULATIONS = [next((c.panel.command, c.panel.name, c.fields, c.panel.button,
+                      {r: in_form(text) for r, text in c.results.items()})
                      for c in window_cases.cases() if c.panel.command == panel.command and c.shows is not None)
                 for panel in window_cases.panels().values()]
 COMMANDS = window_cases.commands()
 # The refusal of an empty sensitivity, as the window's cases give it.
-EMPTY_SENSITIVITY = next(c.refuses for c in window_cases.cases()
-                         if c.panel.command == "SPLmax" and c.refuses and not any(c.texts))
+EMPTY_SENSITIVITY = in_form(next(c.refuses for c in window_cases.cases()
+                                 if c.panel.command == "SPLmax" and c.refuses and not any(c.texts)))
 
 
 def by_id(d, name):
@@ -128,7 +131,7 @@ def window_rules(d, what):
     check(f"{what}: long echo whole", d.execute_script(
         "const e = document.getElementById('Label6');"
         "return [e.textContent, e.scrollWidth <= e.clientWidth, e.getBoundingClientRect().right <= innerWidth]"),
-        ["1" + "0" * 40 + "米", True, True])
+        [in_form("1" + "0" * 40 + "米"), True, True])
     tap(d, by_id(d, "yu"))
     order = [d.execute_script("return document.activeElement.id")]
     for _ in range(4):
