@@ -446,6 +446,19 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; Deletes FILE, a program that may be ending, trying again for up to five
+; seconds; COUNTER is a register the tries are counted in.
+!macro DeleteOnceEnded FILE COUNTER
+  ${For} ${COUNTER} 1 50
+    ClearErrors
+    Delete "${FILE}"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+!macroend
+
 ; The uninstaller's own file. Run in place (_?=, as the entry's commands
 ; run it, so that its exit code is the outcome) it is the running program,
 ; which Windows will not let delete: a copy of it in ${PARKED} is started
@@ -474,14 +487,7 @@ Function un.removeOwnFile
       !insertmacro Fail ${REFUSED} "$(cannotStart)$(nothingChanged)"
     ${EndIf}
   ${ElseIf} ${FileExists} "$INSTDIR\uninstall.exe"
-    ${For} $0 1 50
-      ClearErrors
-      Delete "$INSTDIR\uninstall.exe"
-      ${IfNot} ${Errors}
-        ${Break}
-      ${EndIf}
-      Sleep 100
-    ${Next}
+    !insertmacro DeleteOnceEnded "$INSTDIR\uninstall.exe" $0
     ${If} ${FileExists} "$INSTDIR\uninstall.exe"
       StrCpy $0 "$INSTDIR\uninstall.exe"
       !insertmacro Fail ${REFUSED} "$(cannotDelete)$(nothingChanged)"
@@ -503,14 +509,7 @@ Function un.removeAfter
   System::Call 'kernel32::GetExitCodeProcess(p r2, *i .r4)'
   System::Call 'kernel32::CloseHandle(p r2)'
   ${If} $4 == 0
-    ${For} $5 1 50
-      ClearErrors
-      Delete "$INSTDIR\uninstall.exe"
-      ${IfNot} ${Errors}
-        ${Break}
-      ${EndIf}
-      Sleep 100
-    ${Next}
+    !insertmacro DeleteOnceEnded "$INSTDIR\uninstall.exe" $5
     SetOutPath "$TEMP"
     StrCpy $0 "$INSTDIR"
     StrCpy $1 $R1
