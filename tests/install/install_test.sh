@@ -23,8 +23,13 @@ for page in man1/kelvane.1 zh_CN/man1/kelvane.1 zh_TW/man1/kelvane.1 zh_HK/man1/
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done
-# man finds the page of the user's locale.
+# man finds the page of the user's locale, where that locale is generated
+# (the package's build has none but C).
 for language in zh_CN zh_TW zh_HK en_US; do
+  if [ "$(LC_ALL=$language.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
+    echo "no $language.UTF-8 locale here: which page man finds for it not checked"
+    continue
+  fi
   page=$prefix/share/man/$language/man1/kelvane.1
   [ "$language" = en_US ] && page=$prefix/share/man/man1/kelvane.1
   found=$(MANPATH="$prefix/share/man" LC_ALL=$language.UTF-8 man -w kelvane)
