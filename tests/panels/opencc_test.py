@@ -17,43 +17,40 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-# (configuration, what OpenCC writes, what the text says, why)
+TAIWAN = "s2twp.json"
+HONG_KONG = "s2hk.json"
+BOTH = (TAIWAN, HONG_KONG)
+
+# (the configurations, what OpenCC writes, what the text says, why)
 KEPT = [
-    ("s2twp.json", "米", "公尺", "Taiwan's name for the metre is 公尺; OpenCC's Taiwan phrases leave 米"),
-    ("s2twp.json", "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
-    ("s2hk.json", "説明", "說明",
+    ((TAIWAN,), "米", "公尺", "Taiwan's name for the metre is 公尺; OpenCC's Taiwan phrases leave 米"),
+    ((TAIWAN,), "除錯", "調校", "OpenCC's 除錯 debugs a program; Taiwan tunes (調校) a sound system"),
+    ((HONG_KONG,), "説明", "說明",
      "Hong Kong's menus write 說明; OpenCC's 説 is the glyph list's form, which Debian's AR PL faces lack"),
-    ("s2twp.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
-    ("s2hk.json", "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
-    ("s2hk.json", "卸載", "解除安裝", "the uninstaller's pages, NSIS's Traditional Chinese, say 解除安裝"),
-    ("s2twp.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Taiwan"),
-    ("s2hk.json", "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Hong Kong"),
-    ("s2twp.json", "“", "「", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
-    ("s2twp.json", "”", "」", "Taiwan quotes in corner brackets, as NSIS's Traditional pages do"),
-    ("s2hk.json", "“", "「", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
-    ("s2hk.json", "”", "」", "Hong Kong quotes in corner brackets, as NSIS's Traditional pages do"),
+    (BOTH, "隻讀", "唯讀", "a read-only file is 唯讀; OpenCC takes 只 for the measure word 隻"),
+    ((HONG_KONG,), "卸載", "解除安裝", "the uninstaller's pages, NSIS's Traditional Chinese, say 解除安裝"),
+    (BOTH, "應用和功能", "應用程式與功能", "the name Windows gives its settings page in Taiwan and Hong Kong"),
+    (BOTH, "“", "「", "Taiwan and Hong Kong quote in corner brackets, as NSIS's Traditional pages do"),
+    (BOTH, "”", "」", "Taiwan and Hong Kong quote in corner brackets, as NSIS's Traditional pages do"),
     # The manual pages and the installer speak of the system as Taiwan's
     # and Hong Kong's systems do; OpenCC's Hong Kong conversion keeps the
     # mainland's words.
-    ("s2twp.json", "選單欄", "選單列", "Taiwan's desktops name the menu bar 選單列"),
-    ("s2twp.json", "引數", "參數", "OpenCC's 引數 is a function's argument; a command's are its 參數"),
-    ("s2twp.json", "退出", "結束", "Taiwan's manual pages say a program ends (結束) and give its 結束狀態"),
-    ("s2twp.json", "會話", "工作階段", "Taiwan's word for a desktop session is 工作階段"),
-    ("s2twp.json", "許可證", "授權條款", "Taiwan names a program's licence its 授權條款"),
-    ("s2hk.json", "用户", "用戶", "OpenCC's 户 is also the Simplified character, which no Traditional text has"),
-    ("s2hk.json", "打開", "開啟", "a program opens (開啟) its window, as Hong Kong's systems say"),
-    ("s2hk.json", "窗口", "視窗", "Hong Kong's systems call a window 視窗"),
-    ("s2hk.json", "菜單欄", "選單列", "Hong Kong's systems name the menu bar 選單列"),
-    ("s2hk.json", "界面", "介面", "Hong Kong's systems write 介面 for an interface"),
-    ("s2hk.json", "程序", "程式", "a program is a 程式 in Hong Kong's systems"),
-    ("s2hk.json", "文件夾", "資料夾", "a folder is a 資料夾 in Hong Kong's systems, as on NSIS's Traditional pages"),
-    ("s2hk.json", "文件", "檔案", "a file is a 檔案 in Hong Kong's systems"),
-    ("s2hk.json", "保存", "儲存", "Hong Kong's systems save (儲存) their settings (設定)"),
-    ("s2hk.json", "設置", "設定", "Hong Kong's systems save (儲存) their settings (設定)"),
-    ("s2hk.json", "環境變量", "環境變數", "Hong Kong's systems write 環境變數"),
-    ("s2hk.json", "會話", "工作階段", "Hong Kong's systems, as Taiwan's, call a desktop session 工作階段"),
-    ("s2hk.json", "退出", "結束", "a program ends (結束) and gives its 結束狀態, as Hong Kong's systems say"),
-    ("s2hk.json", "許可證", "授權條款", "Hong Kong's systems, as Taiwan's, name a licence 授權條款"),
+    ((TAIWAN,), "選單欄", "選單列", "Taiwan's desktops name the menu bar 選單列"),
+    ((TAIWAN,), "引數", "參數", "OpenCC's 引數 is a function's argument; a command's are its 參數"),
+    (BOTH, "退出", "結束", "a program ends (結束) and gives its 結束狀態, as Taiwan's and Hong Kong's systems say"),
+    (BOTH, "會話", "工作階段", "Taiwan's and Hong Kong's systems call a desktop session 工作階段"),
+    (BOTH, "許可證", "授權條款", "Taiwan's and Hong Kong's systems name a program's licence its 授權條款"),
+    ((HONG_KONG,), "用户", "用戶", "OpenCC's 户 is also the Simplified character, which no Traditional text has"),
+    ((HONG_KONG,), "打開", "開啟", "a program opens (開啟) its window, as Hong Kong's systems say"),
+    ((HONG_KONG,), "窗口", "視窗", "Hong Kong's systems call a window 視窗"),
+    ((HONG_KONG,), "菜單欄", "選單列", "Hong Kong's systems name the menu bar 選單列"),
+    ((HONG_KONG,), "界面", "介面", "Hong Kong's systems write 介面 for an interface"),
+    ((HONG_KONG,), "程序", "程式", "a program is a 程式 in Hong Kong's systems"),
+    ((HONG_KONG,), "文件夾", "資料夾", "a folder is a 資料夾 in Hong Kong's systems, as on NSIS's Traditional pages"),
+    ((HONG_KONG,), "文件", "檔案", "a file is a 檔案 in Hong Kong's systems"),
+    ((HONG_KONG,), "保存", "儲存", "Hong Kong's systems save (儲存) their settings (設定)"),
+    ((HONG_KONG,), "設置", "設定", "Hong Kong's systems save (儲存) their settings (設定)"),
+    ((HONG_KONG,), "環境變量", "環境變數", "Hong Kong's systems write 環境變數"),
 ]
 
 
@@ -117,7 +114,7 @@ def main():
     rows = [row for row in rows if len(row) == 4]
     where = [row[0] for row in rows]
     simplified = [row[1] for row in rows]
-    forms = {"s2twp.json": ("Taiwan", [row[2] for row in rows]), "s2hk.json": ("Hong Kong", [row[3] for row in rows])}
+    forms = {TAIWAN: ("Taiwan", [row[2] for row in rows]), HONG_KONG: ("Hong Kong", [row[3] for row in rows])}
     used = set()
     for configuration, (form, written) in forms.items():
         for place, text, standard in zip(where, written, converted("s2t.json", written)):
@@ -126,15 +123,16 @@ def main():
         for place, original, text, opencc in zip(where, simplified, written, converted(configuration, simplified)):
             expected = opencc
             for kept in KEPT:
-                if kept[0] == configuration and kept[1] in expected:
+                if configuration in kept[0] and kept[1] in expected:
                     expected = expected.replace(kept[1], kept[2])
-                    used.add(kept)
+                    used.add((kept, configuration))
             if text != expected:
                 failures.append(f"{place}: the {form} text {text!r} for {original!r}, where OpenCC writes {opencc!r}"
                                 f" and no kept difference explains it")
     for kept in KEPT:
-        if kept not in used:
-            failures.append(f"the kept difference {kept[1]} -> {kept[2]} ({kept[0]}) is in no text")
+        for configuration in kept[0]:
+            if (kept, configuration) not in used:
+                failures.append(f"the kept difference {kept[1]} -> {kept[2]} ({configuration}) is in no text")
     print(f"{len(rows)} texts, {sum(r[2] != r[3] for r in rows)} of them different in Taiwan and Hong Kong")
     for failure in failures:
         print("FAIL:", failure)
