@@ -23,6 +23,8 @@ std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 // What a field or a result shows before anything is typed or reckoned.
 constexpr calc::Words kBlank {"", "", ""};
+// Every panel's button.
+constexpr calc::Words kCalculate {"计算", "計算", "計算"};
 
 } // namespace
 
@@ -67,7 +69,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label3(0)", Kind::Label, {"最大声压级：", "最大聲壓級：", "最大聲壓級："}, {1200, 2640, 1455, 615},
                     FontRole::Kai12},
                 {"Label4", Kind::Result, kBlank, {2880, 2640, 1335, 495}, FontRole::Song12},
-                {"Command1", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command1", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             },
             "Text2"},
         {"SPLDecay", "SPL", "Frame3", {"声压级衰减", "聲壓級衰減", "聲壓級衰減"},
@@ -91,7 +93,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Label3(1)", Kind::Label, {"衰减后声压级：", "衰減後聲壓級：", "衰減後聲壓級："},
                     {960, 2640, 1695, 615}, FontRole::Kai12},
                 {"Label5", Kind::Result, kBlank, {2880, 2640, 1215, 375}, FontRole::Song12},
-                {"Command2", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command2", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
         {"dBu", "dB", "Frame4", {"分贝（dB）", "分貝（dB）", "分貝（dB）"},
             {"Level conversion",
@@ -141,7 +143,7 @@ const std::vector<PanelTable> &panelTables()
                         "限幅器閾值設定      ：(Threshold)"},
                     {360, 2520, 2415, 615}, FontRole::Kai105},
                 {"Label13", Kind::Result, kBlank, {2760, 2640, 1335, 495}, FontRole::Kai12},
-                {"Command7", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command7", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
         {"power", "OM", "Frame5", {"求功率", "求功率", "求功率"},
             {"Power", "by Ohm's law, from voltage and impedance",
@@ -155,7 +157,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Text7", Kind::Field, kBlank, {2880, 1680, 1215, 375}, FontRole::Default},
                 {"Label3(2)", Kind::Label, {"功率：", "功率：", "功率："}, {1800, 2880, 735, 615}, FontRole::Kai12},
                 {"Label10", Kind::Result, kBlank, {2880, 2880, 1335, 375}, FontRole::Kai12},
-                {"Command4", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command4", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
         {"v", "OM", "Frame6", {"求电压", "求電壓", "求電壓"},
             {"Voltage", "by Ohm's law, from power and impedance",
@@ -169,7 +171,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Text9", Kind::Field, kBlank, {2880, 1680, 1215, 375}, FontRole::Default},
                 {"Label3(3)", Kind::Label, {"电压：", "電壓：", "電壓："}, {1920, 2640, 735, 615}, FontRole::Kai12},
                 {"Label11", Kind::Result, kBlank, {3000, 2640, 1215, 375}, FontRole::Kai12},
-                {"Command5(0)", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command5(0)", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
         {"I", "OM", "Frame7", {"求电流", "求電流", "求電流"},
             {"Current", "by Ohm's law, from power and voltage",
@@ -183,7 +185,7 @@ const std::vector<PanelTable> &panelTables()
                 {"Text11", Kind::Field, kBlank, {2880, 1680, 1215, 375}, FontRole::Default},
                 {"Label3(4)", Kind::Label, {"电流：", "電流：", "電流："}, {1560, 2880, 735, 615}, FontRole::Kai12},
                 {"Label12", Kind::Result, kBlank, {3000, 2880, 1215, 375}, FontRole::Kai12},
-                {"Command6", Kind::Button, {"计算", "計算", "計算"}, {2880, 3960, 1335, 495}, FontRole::Kai12},
+                {"Command6", Kind::Button, kCalculate, {2880, 3960, 1335, 495}, FontRole::Kai12},
             }},
     });
     return tables;
