@@ -13,6 +13,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
@@ -25,7 +26,14 @@ t = window_cases.in_form
 def wait_for(probe, what, seconds=20):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        found = probe()
+        # An object the probe walks over may go as it looks (a box that
+        # closes): that is a look that found nothing yet.
+        try:
+            found = probe()
+        except GLib.GError as error:
+            if "No such object path" not in str(error):
+                raise
+            found = None
         if found:
             return found
         time.sleep(0.05)
